@@ -1,0 +1,34 @@
+#pragma once
+
+// Raw image files: no header or trailer, the byte at file offset n is the
+// byte at address n.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace romwire {
+
+class RemapError;
+
+// The error of a failed load: "Cannot load "<path>": <reason>."
+RemapError LoadError(const std::filesystem::path& path, const std::string& reason);
+
+// Reads the whole regular file at `path`, which must hold 1 to maxSize bytes.
+// Throws RemapError (LoadFailed) naming the file and the reason: missing,
+// a folder or other non-regular file, unreadable, empty, too large (checked
+// before anything is allocated for it), out of memory, or changed in length
+// while it was read.
+std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::size_t maxSize);
+
+// Replaces the file at `path` as a whole with `bytes`: writes a temporary
+// file in the same folder, flushes it to disk and renames it over the target.
+// An existing target keeps its permissions. Throws RemapError (WriteFailed)
+// with the path and the system's reason; then the target is untouched and no
+// temporary file is left behind.
+void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+} // namespace romwire

@@ -1,0 +1,107 @@
+#include "chip_catalogue.h"
+#include "pin_map.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace romwire {
+namespace {
+
+TEST(ChipCatalogue, FindsExactlyTheFourChipSizes)
+{
+    const std::vector<std::pair<std::int32_t, std::string>> chips = {
+        {131072, "27C010  128KB"}, {262144, "27C020  256KB"}, {524288, "27C040  512KB"}, {1048576, "27C080  1024KB"}};
+    for (const auto& [size, name] : chips) {
+        const auto chip = FindChipBySize(size);
+        ASSERT_TRUE(chip.has_value()) << size;
+        EXPECT_EQ(chip->DisplayName, name);
+        EXPECT_EQ(chip->Capacity, size);
+        EXPECT_FALSE(FindChipBySize(size - 1).has_value()) << size - 1;
+        EXPECT_FALSE(FindChipBySize(size + 1).has_value()) << size + 1;
+    }
+    for (std::int32_t size : {0, 65536, 2097152, -131072})
+        EXPECT_FALSE(FindChipBySize(size).has_value()) << size;
+}
+
+TEST(ChipCatalogue, FixedSlotsInOrderWithTheirTexts)
+{
+    struct Expected {
+        int AddressLineCount;
+        std::vector<std::pair<int, std::string>> Fixed;
+    };
+    const std::vector<Expected> expected = {
+        {17, {{0, "VPP"}, {19, "/PGM"}, {18, "NC"}}},
+        {18, {{0, "VPP"}, {19, "/PGM"}}},
+        {19, {{0, "VPP"}}},
+        {20, {}},
+    };
+    ASSERT_EQ(ChipCatalogue.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const ChipProfile& chip = ChipCatalogue[i];
+        EXPECT_EQ(chip.AddressLineCount, expected[i].AddressLineCount);
+        std::vector<std::pair<int, std::string>> fixed;
+        for (const FixedSlot& f : chip.FixedSlots)
+            fixed.emplace_back(f.Slot.Index, std::string(f.Text));
+        EXPECT_EQ(fixed, expected[i].Fixed) << chip.DisplayName;
+
+        // The offered slots carry each line the chip has exactly once.
+        std::multiset<int> offered;
+        for (int s = 0; s < AddressPinSlotCount; ++s)
+            if (!FixedSlotText(chip, AddressPinSlot{s}))
+                offered.insert(NativeLine(AddressPinSlot{s}));
+        std::multiset<int> lines;
+        for (int n = 0; n < chip.AddressLineCount; ++n)
+            lines.insert(n);
+        EXPECT_EQ(offered, lines) << chip.DisplayName;
+    }
+}
+
+TEST(PinMap, DefaultTextsOfTheSlots)
+{
+    const std::vector<std::string> address = {"A19", "A16", "A15", "A12", "A7", "A6",  "A5",  "A4",  "A3",  "A2",
+                                              "A1",  "A0",  "A10", "A11", "A9", "A8",  "A13", "A14", "A17", "A18"};
+    for (int s = 0; s < AddressPinSlotCount; ++s)
+        EXPECT_EQ(AddressLineText(NativeLine(AddressPinSlot{s})), address[std::size_t(s)]) << "slot " << s;
+    const std::vector<std::string> data = {"D0", "D1", "D2", "D3", "D4", "D5", "D6", "D7"};
+    for (int s = 0; s < DataPinSlotCount; ++s)
+        EXPECT_EQ(DataLineText(NativeLine(DataPinSlot{s})), data[std::size_t(s)]);
+    EXPECT_EQ(NativeLine(AddressPinSlot{11}), 0);
+    EXPECT_EQ(NativeLine(AddressPinSlot{0}), 19);
+    EXPECT_EQ(NativeLine(DataPinSlot{5}), 5);
+    EXPECT_EQ(AddressLineText(16), "A16");
+    EXPECT_THROW(NativeLine(AddressPinSlot{20}), std::out_of_range);
+    EXPECT_THROW(NativeLine(DataPinSlot{-1}), std::out_of_range);
+}
+
+TEST(PinMap, PinsOfTheSlotsAndTheFixedPins)
+{
+    const std::vector<int> addressPins = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 23, 25, 26, 27, 28, 29, 30, 31};
+    const std::vector<int> dataPins = {13, 14, 15, 17, 18, 19, 20, 21};
+    for (int s = 0; s < AddressPinSlotCount; ++s) {
+        const int pin = PinOf(AddressPinSlot{s});
+        EXPECT_EQ(pin, addressPins[std::size_t(s)]);
+        EXPECT_EQ(Dip32PinAt(pin)->Role, PinRole::AddressPin);
+        EXPECT_EQ(Dip32PinAt(pin)->Slot, s);
+    }
+    for (int s = 0; s < DataPinSlotCount; ++s)
+        EXPECT_EQ(PinOf(DataPinSlot{s}), dataPins[std::size_t(s)]);
+
+    const std::vector<std::pair<int, std::string>> fixed = {{16, "GND"}, {22, "/CE"}, {24, "/OE"}, {32, "VCC"}};
+    for (const auto& [pin, text] : fixed) {
+        EXPECT_EQ(Dip32PinAt(pin)->Role, PinRole::FixedPin);
+        EXPECT_EQ(Dip32PinAt(pin)->FixedText, text);
+    }
+    // Facing pins share a row; pins 1 and 32 are at the notch end.
+    for (int p = 1; p <= 16; ++p)
+        EXPECT_EQ(Dip32PinAt(p)->Row, Dip32PinAt(33 - p)->Row);
+    EXPECT_EQ(Dip32PinAt(32)->Row, 0);
+    EXPECT_EQ(Dip32PinAt(17)->Side, PinSide::Right);
+    EXPECT_FALSE(Dip32PinAt(0).has_value());
+    EXPECT_FALSE(Dip32PinAt(33).has_value());
+}
+
+} // namespace
+} // namespace romwire

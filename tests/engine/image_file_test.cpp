@@ -1,0 +1,215 @@
+#include "image_file.h"
+#include "remap_session.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace romwire {
+namespace {
+
+using test::RandomBytes;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// The message of the RemapError that `action` throws, checked for its kind.
+template <typename Action>
+std::string FailureOf(Action action, RemapError::Kind kind)
+{
+    try {
+        action();
+    } catch (const RemapError& e) {
+        EXPECT_EQ(e.kind(), kind) << e.what();
+        return e.what();
+    }
+    ADD_FAILURE() << "no RemapError";
+    return {};
+}
+
+class ImageFileTest : public ::testing::Test {
+protected:
+    // Loads `path`, expects the failure, and checks that the message names the
+    // file and the reason and that the loaded image is still there.
+    void ExpectLoadRefused(const std::filesystem::path& path, const std::string& reason)
+    {
+        const std::string message =
+            FailureOf([&] { session.LoadImage(path); }, RemapError::Kind::LoadFailed);
+        EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        EXPECT_EQ(session.ImageSize(), 5);
+        EXPECT_EQ(session.ImageBytes(5), 0x55);
+    }
+
+    void SetUp() override
+    {
+        WriteFile(folder / "good.bin", {1, 2, 3, 4, 0x55});
+        session.LoadImage(folder / "good.bin");
+        test::RecordingSink sink;
+        session.BuildBitTables(sink);
+        session.BuildOutput(sink);
+    }
+
+    TempFolder folder;
+    RemapSession session;
+};
+
+TEST_F(ImageFileTest, LoadRefusesWhatIsNoImage)
+{
+    ExpectLoadRefused(folder / "missing.bin", "does not exist");
+    std::filesystem::create_directory(folder / "dir.bin");
+    ExpectLoadRefused(folder / "dir.bin", "folder");
+    ASSERT_EQ(::mkfifo((folder / "fifo.bin").c_str(), 0600), 0);
+    ExpectLoadRefused(folder / "fifo.bin", "not a regular file");
+    WriteFile(folder / "empty.bin", {});
+    ExpectLoadRefused(folder / "empty.bin", "empty");
+}
+
+TEST_F(ImageFileTest, LoadRefusesFilesOverSixteenMebibytesBeforeReadingThem)
+{
+    // Sparse: costs no disk.
+    const auto big = folder / "big.bin";
+    std::ofstream(big).close();
+    std::filesystem::resize_file(big, std::uintmax_t(MaxImageSize) + 1);
+    ExpectLoadRefused(big, "16777217 bytes");
+    EXPECT_THROW(ReadImageFile(folder / "good.bin", 4), RemapError);
+    EXPECT_EQ(ReadImageFile(folder / "good.bin", 5).size(), 5u);
+}
+
+TEST_F(ImageFileTest, LoadRefusesAFileThatChangesLengthWhileRead)
+{
+    // Such files report a length of one page but hold less.
+    const std::filesystem::path shrinking = "/sys/kernel/mm/transparent_hugepage/enabled";
+    struct stat info {};
+    if (::stat(shrinking.c_str(), &info) != 0 || info.st_size != 4096)
+        GTEST_SKIP() << "no file here whose length changes under a read";
+    ExpectLoadRefused(shrinking, "changed in length");
+}
+
+TEST_F(ImageFileTest, LoadRefusesAnUnreadableFile)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "permissions stop nothing for root";
+    WriteFile(folder / "locked.bin", {1});
+    std::filesystem::permissions(folder / "locked.bin", std::filesystem::perms::none);
+    ExpectLoadRefused(folder / "locked.bin", "permission denied");
+}
+
+TEST_F(ImageFileTest, LoadReportsLackOfMemoryAndKeepsTheImage)
+{
+    if (test::UnderAddressSanitizer())
+        GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+    WriteFile(folder / "chip.bin", RandomBytes(1048576, 1));
+    // In a child: its address space is capped so that the 112 MiB of tables
+    // of a 1 MiB image cannot be had.
+    auto loadCapped = [&] {
+        const rlimit cap{64u << 20, 64u << 20};
+        ::setrlimit(RLIMIT_AS, &cap);
+        try {
+            session.LoadImage(folder / "chip.bin");
+        } catch (const RemapError& e) {
+            const std::string message = e.what();
+            const bool named = message.find("chip.bin") != std::string::npos
+                            && message.find("not enough memory") != std::string::npos;
+            std::_Exit(named && session.ImageSize() == 5 ? 0 : 2);
+        }
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(loadCapped(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(ImageFileTest, NonAsciiNamesLoadAndSave)
+{
+    const auto in = folder / "Zelda – Ocarina ÄÖÜ 日本.bin";
+    const auto out = folder / "Ausgabe – ÄÖÜ 日本.bin";
+    WriteFile(in, {9, 8, 7});
+    session.LoadImage(in);
+    test::RecordingSink sink;
+    session.BuildBitTables(sink);
+    session.BuildOutput(sink);
+    session.WriteOutput(out);
+    EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{9, 8, 7}));
+}
+
+TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
+{
+    const auto out = folder / "Output.bin";
+    WriteFile(out, RandomBytes(100, 2));
+    std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                                          | std::filesystem::perms::group_read);
+    session.WriteOutput(out);
+    EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{1, 2, 3, 4, 0x55}));
+    EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
+                  | std::filesystem::perms::group_read);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
+}
+
+TEST_F(ImageFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile)
+{
+    const std::string missing = (folder / "no-such-folder" / "Output.bin").string();
+    std::string message = FailureOf([&] { session.WriteOutput(missing); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find(missing), std::string::npos) << message;
+    EXPECT_NE(message.find("folder does not exist"), std::string::npos) << message;
+
+    std::filesystem::create_directory(folder / "taken.bin");
+    message = FailureOf([&] { session.WriteOutput(folder / "taken.bin"); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("folder of that name"), std::string::npos) << message;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.bin"));
+
+    message = FailureOf([&] { session.WriteOutput("/dev/null"); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
+
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"good.bin", "taken.bin"}));
+}
+
+TEST_F(ImageFileTest, WriteWithoutPermissionFails)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "permissions stop nothing for root";
+    std::filesystem::create_directory(folder / "locked");
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const std::string message =
+        FailureOf([&] { session.WriteOutput(folder / "locked" / "Output.bin"); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
+
+    WriteFile(folder / "readonly.bin", {42});
+    std::filesystem::permissions(folder / "readonly.bin", std::filesystem::perms::owner_read);
+    EXPECT_THROW(session.WriteOutput(folder / "readonly.bin"), RemapError);
+    EXPECT_EQ(ReadFile(folder / "readonly.bin"), std::vector<std::uint8_t>{42});
+}
+
+TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
+{
+    const auto out = folder / "Output.bin";
+    WriteFile(out, {7, 7});
+    // In a child, capped below the image's 5 bytes, as a full disk would.
+    auto writeCapped = [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit cap{3, 3};
+        ::setrlimit(RLIMIT_FSIZE, &cap);
+        try {
+            session.WriteOutput(out);
+        } catch (const RemapError& e) {
+            const std::string message = e.what();
+            const bool named = message.find(out.string()) != std::string::npos
+                            && message.find("too large") != std::string::npos;
+            std::_Exit(named ? 0 : 2);
+        }
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(writeCapped(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{7, 7}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
+}
+
+} // namespace
+} // namespace romwire

@@ -1,0 +1,56 @@
+#pragma once
+
+// Small helpers for tests that touch real files.
+
+#include "progress_sink.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace romwire::test {
+
+// A fresh folder under the system's temporary folder, removed with everything
+// in it when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    // Names of everything in the folder, sorted.
+    std::vector<std::string> Entries() const;
+
+private:
+    std::filesystem::path path_;
+};
+
+void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
+
+// `size` bytes from a fixed seed, different for each seed.
+std::vector<std::uint8_t> RandomBytes(std::size_t size, std::uint32_t seed);
+
+// Remembers every report.
+class RecordingSink : public ProgressSink {
+public:
+    void Report(int percent) override { Reports.push_back(percent); }
+    std::vector<int> Reports;
+};
+
+// True when the tests run under AddressSanitizer, whose shadow memory makes
+// address-space limits meaningless.
+constexpr bool UnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#else
+    return false;
+#endif
+}
+
+} // namespace romwire::test
