@@ -1,0 +1,26 @@
+# Sourced by the scripts in this folder: installs the Debian packages that
+# are missing, as root or through sudo.
+
+ensure_debian_packages() {
+    local missing=()
+    local package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    echo "Installing missing Debian packages: ${missing[*]}"
+    local as_root=()
+    [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# What building and testing everything takes.
+ROMWIRE_BUILD_PACKAGES=(
+    cmake make g++ pkg-config
+    libgtest-dev libbenchmark-dev
+    qt6-base-dev libcli11-dev
+)
