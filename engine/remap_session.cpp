@@ -1,8 +1,10 @@
 #include "remap_session.h"
 
 #include "image_file.h"
+#include "row_stores.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -13,34 +15,79 @@ namespace romwire {
 
 namespace {
 
-constexpr std::size_t TableBytesPerRow =
-    2 * sizeof(std::int16_t) * (RemapSession::AddressCellsPerRow + RemapSession::DataCellsPerRow);
-static_assert(TableBytesPerRow == 112);
+constexpr int AddressCells = RemapSession::AddressCellsPerRow;
+constexpr int DataCells = RemapSession::DataCellsPerRow;
 
-// Cells of every value of `Bits` bits, so that a row is expanded by copying
-// whole groups of cells rather than cell by cell.
-template <int Bits>
-struct BitCells {
-    std::array<std::array<std::int16_t, Bits>, (1u << Bits)> Of{};
+// An address row's bits 10 to 19 are the same for 2^10 consecutive rows.
+constexpr int GroupBits = 10;
+constexpr std::int32_t GroupValues = 1 << GroupBits;
+static_assert(2 * GroupBits == AddressCells);
 
-    constexpr BitCells()
+// Address rows are written eight at a time: eight rows are five whole cache
+// lines, and within them only bits 0 to 2 change. A line is the OR of three
+// patterns: the rows' bits 0 to 2 (the same for every line), bits 3 to 9 and
+// bits 10 to 19. The last two repeat every two rows, that is every five
+// 16-byte chunks.
+constexpr std::int32_t LineRows = 8;
+constexpr int LineChunks = LineRows * AddressCells * int(sizeof(std::int16_t)) / int(sizeof(rows::Chunk));
+constexpr int PairChunks = LineChunks / (LineRows / 2);
+static_assert(LineRows * AddressCells * sizeof(std::int16_t) % 64 == 0);
+static_assert(PairChunks * sizeof(rows::Chunk) == 2 * AddressCells * sizeof(std::int16_t));
+
+struct AddressLinePatterns {
+    alignas(16) std::int16_t Low[LineRows * AddressCells]{};
+    alignas(16) std::int16_t Middle[GroupValues / LineRows][2 * AddressCells]{};
+    alignas(16) std::int16_t High[GroupValues][2 * AddressCells]{};
+
+    constexpr AddressLinePatterns()
     {
-        for (unsigned v = 0; v < (1u << Bits); ++v)
-            for (int j = 0; j < Bits; ++j)
-                Of[v][static_cast<std::size_t>(j)] = static_cast<std::int16_t>((v >> j) & 1u);
+        for (int r = 0; r < LineRows; ++r)
+            for (int j = 0; j < 3; ++j)
+                Low[r * AddressCells + j] = static_cast<std::int16_t>((r >> j) & 1);
+        for (int v = 0; v < GroupValues; ++v)
+            for (int row = 0; row < 2; ++row)
+                for (int j = 0; j < GroupBits; ++j) {
+                    const auto bit = static_cast<std::int16_t>((v >> j) & 1);
+                    if (v < GroupValues / LineRows && j < GroupBits - 3)
+                        Middle[v][row * AddressCells + 3 + j] = bit;
+                    High[v][row * AddressCells + GroupBits + j] = bit;
+                }
     }
 };
+constexpr AddressLinePatterns Patterns;
 
-// An address row is two groups of ten bits; a data row is one byte.
-constexpr int AddressGroupBits = 10;
-static_assert(2 * AddressGroupBits == RemapSession::AddressCellsPerRow);
-constexpr BitCells<AddressGroupBits> AddressGroupCells;
-constexpr BitCells<8> ByteCells;
+// One row bit by bit, for the few rows at the ends of a piece that fill no
+// whole line.
+void ExpandAddressRow(std::int16_t* fixed, std::int16_t* working, std::int32_t a)
+{
+    for (int j = 0; j < AddressCells; ++j) {
+        const std::size_t cell = std::size_t(a) * AddressCells + std::size_t(j);
+        fixed[cell] = working[cell] = static_cast<std::int16_t>((a >> j) & 1);
+    }
+}
 
-// Address rows are expanded a block at a time: the rows of 2^10 consecutive
-// addresses share their upper group, so one block in cache is patched and
-// then copied to both tables.
-constexpr std::int32_t BlockRows = 1 << AddressGroupBits;
+// Rows begin..end-1 of both address tables. Bits above 19 are not stored,
+// so the rows of an image over 1 MiB repeat those of address mod 2^20.
+void ExpandAddressRows(std::int16_t* fixed, std::int16_t* working, std::int32_t begin, std::int32_t end)
+{
+    while (begin < end && begin % LineRows != 0)
+        ExpandAddressRow(fixed, working, begin++);
+    for (; begin + LineRows <= end; begin += LineRows) {
+        const std::int16_t* middle = Patterns.Middle[(begin & (GroupValues - 1)) / LineRows];
+        const std::int16_t* high = Patterns.High[(begin >> GroupBits) & (GroupValues - 1)];
+        rows::Chunk upper[PairChunks];
+        for (int c = 0; c < PairChunks; ++c)
+            upper[c] = rows::Or(rows::Load(middle + c * 8), rows::Load(high + c * 8));
+        // Whole lines of one table, then of the other.
+        for (std::int16_t* table : {fixed, working}) {
+            std::int16_t* row = table + std::size_t(begin) * AddressCells;
+            for (int c = 0; c < LineChunks; ++c)
+                rows::Store(row + c * 8, rows::Or(rows::Load(Patterns.Low + c * 8), upper[c % PairChunks]));
+        }
+    }
+    while (begin < end)
+        ExpandAddressRow(fixed, working, begin++);
+}
 
 // Runs rows(begin, end) over the row indexes 0..size-1 in pieces, reporting
 // `quarter` after the row whose counter equals size/4 and `half` after the
@@ -71,10 +118,22 @@ void RunPass(std::int32_t size, std::int32_t firstCounter, int quarter, int half
 template <int Count>
 inline std::uint32_t Weigh(const std::int16_t* cells)
 {
-    std::uint32_t value = 0;
-    for (int j = 0; j < Count; ++j)
-        value |= static_cast<std::uint32_t>(cells[j]) << j;
-    return value;
+    if constexpr (std::endian::native == std::endian::little && Count % 4 == 0) {
+        // Four cells fill a 64-bit word at bits 0, 16, 32 and 48; one
+        // multiplication gathers them at bits 45 to 48 without carries.
+        std::uint32_t value = 0;
+        for (int k = 0; k < Count / 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, cells + 4 * k, sizeof word);
+            value |= static_cast<std::uint32_t>((word * 0x0000200040008001u) >> 45 & 0xFu) << (4 * k);
+        }
+        return value;
+    } else {
+        std::uint32_t value = 0;
+        for (int j = 0; j < Count; ++j)
+            value |= static_cast<std::uint32_t>(cells[j]) << j;
+        return value;
+    }
 }
 
 } // namespace
@@ -85,7 +144,7 @@ std::optional<ChipProfile> RemapSession::LoadImage(const std::filesystem::path& 
 
     // Reserve the tables' memory now, so that lack of it is a failed load
     // that leaves the session as it was rather than a half-built one.
-    const std::size_t tableBytes = bytes.size() * TableBytesPerRow;
+    const std::size_t tableBytes = TableBytes(static_cast<std::int32_t>(bytes.size()));
     TableMemory larger;
     if (tables_.Bytes() < tableBytes) {
         try {
@@ -118,60 +177,54 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
 
     std::int16_t* const fixedAddress = FixedAddressRows();
     std::int16_t* const workingAddress = WorkingAddressRows();
-    alignas(64) std::int16_t block[BlockRows * AddressCellsPerRow];
-    for (std::int32_t r = 0; r < BlockRows; ++r)
-        std::memcpy(block + r * AddressCellsPerRow, AddressGroupCells.Of[std::size_t(r)].data(),
-                    sizeof AddressGroupCells.Of[0]);
     RunPass(imageSize_, 0, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
-        while (begin < end) {
-            // Rows only above bit 19 repeat the pattern of address mod 2^20.
-            const auto upper = static_cast<std::size_t>((begin >> AddressGroupBits) & (BlockRows - 1));
-            const std::int32_t first = begin & (BlockRows - 1);
-            const std::int32_t last = std::min(end - (begin - first), BlockRows);
-            for (std::int32_t r = first; r < last; ++r)
-                std::memcpy(block + r * AddressCellsPerRow + AddressGroupBits, AddressGroupCells.Of[upper].data(),
-                            sizeof AddressGroupCells.Of[0]);
-            const std::size_t offset = std::size_t(begin) * AddressCellsPerRow;
-            const std::size_t bytes = std::size_t(last - first) * AddressCellsPerRow * sizeof(std::int16_t);
-            StreamCopy(fixedAddress + offset, block + first * AddressCellsPerRow, bytes);
-            StreamCopy(workingAddress + offset, block + first * AddressCellsPerRow, bytes);
-            begin += last - first;
-        }
+        ExpandAddressRows(fixedAddress, workingAddress, begin, end);
     });
     progress.Report(55);
 
     std::int16_t* const fixedData = FixedDataRows();
     std::int16_t* const workingData = WorkingDataRows();
+    const std::uint8_t* const bytes = imageBytes_.data();
     RunPass(imageSize_, 1, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
-        for (std::int32_t r = begin; r < end; ++r) {
-            const std::int16_t* cells = ByteCells.Of[imageBytes_[std::size_t(r)]].data();
-            StreamCopy(fixedData + std::size_t(r) * DataCellsPerRow, cells, sizeof ByteCells.Of[0]);
-            StreamCopy(workingData + std::size_t(r) * DataCellsPerRow, cells, sizeof ByteCells.Of[0]);
+        // Four rows fill a cache line: write whole lines, one table at a time.
+        std::int32_t r = begin;
+        for (; r + 4 <= end; r += 4) {
+            const rows::Chunk cells[4] = {rows::CellsOfByte(bytes[r]), rows::CellsOfByte(bytes[r + 1]),
+                                          rows::CellsOfByte(bytes[r + 2]), rows::CellsOfByte(bytes[r + 3])};
+            for (int k = 0; k < 4; ++k)
+                rows::Store(fixedData + std::size_t(r + k) * DataCells, cells[k]);
+            for (int k = 0; k < 4; ++k)
+                rows::Store(workingData + std::size_t(r + k) * DataCells, cells[k]);
+        }
+        for (; r < end; ++r) {
+            const rows::Chunk cells = rows::CellsOfByte(bytes[r]);
+            rows::Store(fixedData + std::size_t(r) * DataCells, cells);
+            rows::Store(workingData + std::size_t(r) * DataCells, cells);
         }
     });
-    FinishStreaming();
+    rows::FinishStores();
     progress.Report(100);
 }
 
 void RemapSession::ReassignAddressPin(AddressPinSlot slot, int line)
 {
-    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= AddressCellsPerRow)
+    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= AddressCells)
         return;
     const int column = NativeLine(slot);
     const std::int16_t* from = FixedAddressRows() + line;
     std::int16_t* to = WorkingAddressRows() + column;
     for (std::int32_t a = 0; a < tableRows_; ++a)
-        to[std::size_t(a) * AddressCellsPerRow] = from[std::size_t(a) * AddressCellsPerRow];
+        to[std::size_t(a) * AddressCells] = from[std::size_t(a) * AddressCells];
 }
 
 void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
 {
-    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= DataCellsPerRow)
+    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= DataCells)
         return;
     const std::int16_t* from = FixedDataRows() + line;
     std::int16_t* to = WorkingDataRows() + slot.Index;
     for (std::int32_t p = 0; p < tableRows_; ++p)
-        to[std::size_t(p) * DataCellsPerRow] = from[std::size_t(p) * DataCellsPerRow];
+        to[std::size_t(p) * DataCells] = from[std::size_t(p) * DataCells];
 }
 
 void RemapSession::BuildOutput(ProgressSink& progress)
@@ -191,7 +244,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
     RunPass(imageSize_, 1, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t r = begin; r < end; ++r)
             imageBytes_[std::size_t(r)] =
-                static_cast<std::uint8_t>(Weigh<DataCellsPerRow>(workingData + std::size_t(r) * DataCellsPerRow));
+                static_cast<std::uint8_t>(Weigh<DataCells>(workingData + std::size_t(r) * DataCells));
     });
     progress.Report(55);
 
@@ -200,7 +253,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
     RunPass(imageSize_, 0, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t r = begin; r < end; ++r) {
             const std::uint32_t to =
-                Weigh<AddressCellsPerRow>(workingAddress + std::size_t(r) * AddressCellsPerRow);
+                Weigh<AddressCells>(workingAddress + std::size_t(r) * AddressCells);
             if (to >= limit) {
                 outputIsCurrent_ = false;
                 throw RemapError(RemapError::Kind::SetupDoesNotFit,
@@ -243,18 +296,18 @@ std::uint8_t RemapSession::OutputBytes(std::int32_t position) const
 
 std::int16_t RemapSession::AddressCell(const std::int16_t* rows, int bit, std::int32_t address) const
 {
-    if (tableRows_ == 0 || bit < 0 || bit >= AddressCellsPerRow || address < 0 || address >= tableRows_)
+    if (tableRows_ == 0 || bit < 0 || bit >= AddressCells || address < 0 || address >= tableRows_)
         throw std::out_of_range("address table cell (" + std::to_string(bit) + ", " + std::to_string(address)
                                 + ") out of range");
-    return rows[std::size_t(address) * AddressCellsPerRow + std::size_t(bit)];
+    return rows[std::size_t(address) * AddressCells + std::size_t(bit)];
 }
 
 std::int16_t RemapSession::DataCell(const std::int16_t* rows, int bit, std::int32_t position) const
 {
-    if (tableRows_ == 0 || bit < 0 || bit >= DataCellsPerRow || position < 1 || position > tableRows_)
+    if (tableRows_ == 0 || bit < 0 || bit >= DataCells || position < 1 || position > tableRows_)
         throw std::out_of_range("data table cell (" + std::to_string(bit) + ", " + std::to_string(position)
                                 + ") out of range");
-    return rows[std::size_t(position - 1) * DataCellsPerRow + std::size_t(bit)];
+    return rows[std::size_t(position - 1) * DataCells + std::size_t(bit)];
 }
 
 std::int16_t RemapSession::AddressBits(int bit, std::int32_t address) const

@@ -12,6 +12,7 @@
 #include "remap_error.h"
 #include "table_memory.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -82,10 +83,19 @@ public:
     std::int16_t RemappedDataBits(int bit, std::int32_t position) const;
 
 private:
+    // Each table starts on a 64-byte boundary, so that whole-row stores line up.
+    static constexpr std::size_t PaddedCells(std::int32_t rows, int perRow)
+    {
+        return (std::size_t(rows) * std::size_t(perRow) + 31) / 32 * 32;
+    }
+    static constexpr std::size_t TableBytes(std::int32_t rows)
+    {
+        return 2 * sizeof(std::int16_t) * (PaddedCells(rows, AddressCellsPerRow) + PaddedCells(rows, DataCellsPerRow));
+    }
     std::int16_t* FixedAddressRows() const { return tables_.Cells(); }
-    std::int16_t* WorkingAddressRows() const { return FixedAddressRows() + std::size_t(tableRows_) * AddressCellsPerRow; }
-    std::int16_t* FixedDataRows() const { return WorkingAddressRows() + std::size_t(tableRows_) * AddressCellsPerRow; }
-    std::int16_t* WorkingDataRows() const { return FixedDataRows() + std::size_t(tableRows_) * DataCellsPerRow; }
+    std::int16_t* WorkingAddressRows() const { return FixedAddressRows() + PaddedCells(tableRows_, AddressCellsPerRow); }
+    std::int16_t* FixedDataRows() const { return WorkingAddressRows() + PaddedCells(tableRows_, AddressCellsPerRow); }
+    std::int16_t* WorkingDataRows() const { return FixedDataRows() + PaddedCells(tableRows_, DataCellsPerRow); }
     std::int16_t AddressCell(const std::int16_t* rows, int bit, std::int32_t address) const;
     std::int16_t DataCell(const std::int16_t* rows, int bit, std::int32_t position) const;
 

@@ -1,15 +1,10 @@
 #include "table_memory.h"
 
-#include <cstring>
 #include <new>
 #include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#endif
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
 #endif
 
 namespace romwire {
@@ -74,29 +69,6 @@ void TableMemory::Release() noexcept
     cells_ = nullptr;
     bytes_ = 0;
     mapped_ = 0;
-}
-
-void StreamCopy(void* destination, const void* source, std::size_t n)
-{
-#if defined(__SSE2__)
-    const auto d = reinterpret_cast<std::uintptr_t>(destination);
-    const auto s = reinterpret_cast<std::uintptr_t>(source);
-    if (((d | s | n) & 15) == 0) {
-        auto* out = static_cast<__m128i*>(destination);
-        const auto* in = static_cast<const __m128i*>(source);
-        for (std::size_t i = 0; i < n / 16; ++i)
-            _mm_stream_si128(out + i, _mm_load_si128(in + i));
-        return;
-    }
-#endif
-    std::memcpy(destination, source, n);
-}
-
-void FinishStreaming()
-{
-#if defined(__SSE2__)
-    _mm_sfence();
-#endif
 }
 
 } // namespace romwire

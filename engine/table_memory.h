@@ -31,11 +31,4 @@ private:
     std::size_t mapped_ = 0;
 };
 
-// Copies n bytes; for large row blocks it bypasses the cache when both ends
-// are 16-byte aligned, since the tables are far larger than any cache and are
-// not read back during the pass that writes them. Call FinishStreaming()
-// before the written memory is read by anyone else.
-void StreamCopy(void* destination, const void* source, std::size_t n);
-void FinishStreaming();
-
 } // namespace romwire

@@ -143,6 +143,10 @@ TEST_F(RemapSessionTest, LoadRecognisesTheChipAndFillsTheTables)
     ASSERT_TRUE(Load(RandomBytes(1048576, 2)).has_value());
     for (int j = 0; j < 20; ++j)
         EXPECT_EQ(session.AddressBits(j, 1048575), 1);
+    for (std::int32_t a = 0; a < 1048576; ++a)
+        for (int j = 0; j < 20; ++j)
+            if (session.AddressBits(j, a) != ((a >> j) & 1) || session.RemappedAddressBits(j, a) != ((a >> j) & 1))
+                FAIL() << "cell (" << j << ", " << a << ")";
 }
 
 TEST_F(RemapSessionTest, TablesHoldTheBitsOfEveryAddressAndByte)

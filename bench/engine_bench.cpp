@@ -1,0 +1,236 @@
+// Engine passes on a 1048576-byte image against plain memory baselines.
+// Prints each pass's median time as a ratio to its baseline, and the peak
+// memory of one load, build and output before anything else is allocated.
+
+#include "remap_session.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+using romwire::RemapSession;
+
+constexpr std::int32_t ImageSize = 1048576;
+constexpr std::size_t TableBytes = std::size_t(ImageSize) * 112;
+
+struct NullSink : romwire::ProgressSink {
+    void Report(int) override {}
+};
+
+std::filesystem::path ImagePath()
+{
+    static const std::filesystem::path path = [] {
+        auto p = std::filesystem::temp_directory_path() / ("romwire-bench-" + std::to_string(::getpid()) + ".bin");
+        std::vector<char> bytes(ImageSize);
+        std::mt19937 random(1);
+        for (auto& b : bytes)
+            b = static_cast<char>(random());
+        std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+        return p;
+    }();
+    return path;
+}
+
+// One session, loaded once, shared by the benchmarks that need tables.
+RemapSession& LoadedSession()
+{
+    static RemapSession* session = [] {
+        auto* s = new RemapSession;
+        s->LoadImage(ImagePath());
+        NullSink sink;
+        s->BuildBitTables(sink);
+        return s;
+    }();
+    return *session;
+}
+
+void BuildBitTables(benchmark::State& state)
+{
+    RemapSession session;
+    session.LoadImage(ImagePath());
+    NullSink sink;
+    session.BuildBitTables(sink); // first touch of the tables' memory
+    for (auto _ : state) {
+        session.BuildBitTables(sink);
+        benchmark::ClobberMemory();
+    }
+}
+
+// The baselines write 0x01, a cell's value: on some machines whole lines of
+// zeros are written far faster than any other data, which no table is.
+constexpr int FillByte = 1;
+
+// A new session each time: the tables' memory is fresh, as on a first load.
+void BuildBitTablesFresh(benchmark::State& state)
+{
+    NullSink sink;
+    for (auto _ : state) {
+        RemapSession session;
+        session.LoadImage(ImagePath());
+        session.BuildBitTables(sink);
+        benchmark::ClobberMemory();
+    }
+}
+
+void MemsetWarm(benchmark::State& state)
+{
+    std::unique_ptr<char[]> block(new char[TableBytes]);
+    std::memset(block.get(), FillByte, TableBytes);
+    for (auto _ : state) {
+        std::memset(block.get(), FillByte, TableBytes);
+        benchmark::DoNotOptimize(block.get());
+        benchmark::ClobberMemory();
+    }
+}
+
+void MemsetFresh(benchmark::State& state)
+{
+    for (auto _ : state) {
+        char* block = static_cast<char*>(std::malloc(TableBytes));
+        benchmark::DoNotOptimize(block); // keeps the allocation from being folded away
+        std::memset(block, FillByte, TableBytes);
+        benchmark::DoNotOptimize(block);
+        benchmark::ClobberMemory();
+        std::free(block);
+    }
+}
+
+void BuildOutput(benchmark::State& state)
+{
+    RemapSession& session = LoadedSession();
+    NullSink sink;
+    for (auto _ : state) {
+        session.BuildOutput(sink);
+        benchmark::ClobberMemory();
+    }
+}
+
+// Reads the cells that BuildOutput reads, 8 data and 20 address cells a row,
+// from a copy laid out as the session's working tables are.
+void ReadCells(benchmark::State& state)
+{
+    RemapSession& session = LoadedSession();
+    std::vector<std::int16_t> data(std::size_t(ImageSize) * 8), address(std::size_t(ImageSize) * 20);
+    for (std::int32_t r = 0; r < ImageSize; ++r) {
+        for (int j = 0; j < 8; ++j)
+            data[std::size_t(r) * 8 + std::size_t(j)] = session.RemappedDataBits(j, r + 1);
+        for (int j = 0; j < 20; ++j)
+            address[std::size_t(r) * 20 + std::size_t(j)] = session.RemappedAddressBits(j, r);
+    }
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (std::int16_t cell : data)
+            sum += std::uint16_t(cell);
+        for (std::int16_t cell : address)
+            sum += std::uint16_t(cell);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void ReassignAddressPin(benchmark::State& state)
+{
+    RemapSession& session = LoadedSession();
+    int line = 0;
+    for (auto _ : state) {
+        session.ReassignAddressPin(romwire::AddressPinSlot{11}, line);
+        line ^= 1; // alternate, so that every call writes a changed column
+        benchmark::ClobberMemory();
+    }
+    session.ReassignAddressPin(romwire::AddressPinSlot{11}, 0);
+}
+
+void ReassignDataPin(benchmark::State& state)
+{
+    RemapSession& session = LoadedSession();
+    int line = 0;
+    for (auto _ : state) {
+        session.ReassignDataPin(romwire::DataPinSlot{0}, line);
+        line ^= 1;
+        benchmark::ClobberMemory();
+    }
+    session.ReassignDataPin(romwire::DataPinSlot{0}, 0);
+}
+
+constexpr int Repetitions = 9;
+
+BENCHMARK(BuildBitTables)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BuildBitTablesFresh)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(MemsetWarm)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(MemsetFresh)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(BuildOutput)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(ReadCells)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(ReassignAddressPin)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(ReassignDataPin)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+
+// Keeps the console output and remembers every median.
+class MedianReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> medians;
+};
+
+double PeakMemoryMiB()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Peak memory first, while nothing but one session's work is allocated.
+    const double before = PeakMemoryMiB();
+    {
+        RemapSession session;
+        session.LoadImage(ImagePath());
+        NullSink sink;
+        session.BuildBitTables(sink);
+        session.BuildOutput(sink);
+        const auto out = std::filesystem::temp_directory_path() / ("romwire-bench-out-" + std::to_string(::getpid()));
+        session.WriteOutput(out);
+        std::filesystem::remove(out);
+    }
+    const double peak = PeakMemoryMiB();
+
+    benchmark::Initialize(&argc, argv);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    std::filesystem::remove(ImagePath());
+
+    auto ratio = [&](const char* pass, const char* baseline) {
+        const auto p = reporter.medians.find(pass), b = reporter.medians.find(baseline);
+        if (p != reporter.medians.end() && b != reporter.medians.end())
+            std::printf("%-20s %8.2f ms  = %5.2f x %s (%.2f ms)\n", pass, p->second, p->second / b->second, baseline,
+                        b->second);
+    };
+    std::printf("\nMedians of %d repetitions, 1048576-byte image:\n", Repetitions);
+    ratio("BuildBitTables", "MemsetWarm");
+    ratio("BuildBitTablesFresh", "MemsetFresh");
+    ratio("BuildOutput", "ReadCells");
+    ratio("ReassignAddressPin", "ReadCells");
+    ratio("ReassignDataPin", "ReadCells");
+    std::printf("Peak memory of load, build and output: %.1f MiB (%.1f MiB before)\n", peak, before);
+    return 0;
+}
