@@ -19,7 +19,25 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-bool RunningAsRoot() { return ::geteuid() == 0; }
+// Runs `check` with an ordinary user's rights: permissions stop nothing for
+// root, so as root it runs in a child process that becomes "nobody".
+template <typename Check>
+void AsOrdinaryUser(const TempFolder& folder, Check check)
+{
+    if (::geteuid() != 0) {
+        check();
+        return;
+    }
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    auto child = [&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            std::_Exit(4);
+        check();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
 
 // The message of the RemapError that `action` throws, checked for its kind.
 template <typename Action>
@@ -96,11 +114,9 @@ TEST_F(ImageFileTest, LoadRefusesAFileThatChangesLengthWhileRead)
 
 TEST_F(ImageFileTest, LoadRefusesAnUnreadableFile)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "permissions stop nothing for root";
     WriteFile(folder / "locked.bin", {1});
     std::filesystem::permissions(folder / "locked.bin", std::filesystem::perms::none);
-    ExpectLoadRefused(folder / "locked.bin", "permission denied");
+    AsOrdinaryUser(folder, [&] { ExpectLoadRefused(folder / "locked.bin", "permission denied"); });
 }
 
 TEST_F(ImageFileTest, LoadReportsLackOfMemoryAndKeepsTheImage)
@@ -173,18 +189,21 @@ TEST_F(ImageFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile)
 
 TEST_F(ImageFileTest, WriteWithoutPermissionFails)
 {
-    if (RunningAsRoot())
-        GTEST_SKIP() << "permissions stop nothing for root";
+    using std::filesystem::perms;
     std::filesystem::create_directory(folder / "locked");
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    const std::string message =
-        FailureOf([&] { session.WriteOutput(folder / "locked" / "Output.bin"); }, RemapError::Kind::WriteFailed);
-    EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
-
+    std::filesystem::permissions(folder / "locked", perms::owner_read | perms::owner_exec | perms::others_read
+                                                        | perms::others_exec);
     WriteFile(folder / "readonly.bin", {42});
-    std::filesystem::permissions(folder / "readonly.bin", std::filesystem::perms::owner_read);
-    EXPECT_THROW(session.WriteOutput(folder / "readonly.bin"), RemapError);
-    EXPECT_EQ(ReadFile(folder / "readonly.bin"), std::vector<std::uint8_t>{42});
+    std::filesystem::permissions(folder / "readonly.bin", perms::owner_read | perms::others_read);
+    AsOrdinaryUser(folder, [&] {
+        const std::string message =
+            FailureOf([&] { session.WriteOutput(folder / "locked" / "Output.bin"); }, RemapError::Kind::WriteFailed);
+        EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
+        // A write-protected file stays as it is.
+        FailureOf([&] { session.WriteOutput(folder / "readonly.bin"); }, RemapError::Kind::WriteFailed);
+        EXPECT_EQ(ReadFile(folder / "readonly.bin"), std::vector<std::uint8_t>{42});
+    });
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
 }
 
 TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
