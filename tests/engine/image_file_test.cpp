@@ -193,15 +193,19 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     std::filesystem::create_directory(folder / "locked");
     std::filesystem::permissions(folder / "locked", perms::owner_read | perms::owner_exec | perms::others_read
                                                         | perms::others_exec);
-    WriteFile(folder / "readonly.bin", {42});
-    std::filesystem::permissions(folder / "readonly.bin", perms::owner_read | perms::others_read);
+    // A write-protected file in a folder anyone may write to.
+    std::filesystem::create_directory(folder / "open");
+    std::filesystem::permissions(folder / "open", perms::all);
+    const auto readonly = folder / "open" / "readonly.bin";
+    WriteFile(readonly, {42});
+    std::filesystem::permissions(readonly, perms::owner_read | perms::others_read);
     AsOrdinaryUser(folder, [&] {
         const std::string message =
             FailureOf([&] { session.WriteOutput(folder / "locked" / "Output.bin"); }, RemapError::Kind::WriteFailed);
         EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
-        // A write-protected file stays as it is.
-        FailureOf([&] { session.WriteOutput(folder / "readonly.bin"); }, RemapError::Kind::WriteFailed);
-        EXPECT_EQ(ReadFile(folder / "readonly.bin"), std::vector<std::uint8_t>{42});
+        FailureOf([&] { session.WriteOutput(readonly); }, RemapError::Kind::WriteFailed);
+        EXPECT_EQ(ReadFile(readonly), std::vector<std::uint8_t>{42});
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "open"), {}), 1);
     });
     EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
 }
