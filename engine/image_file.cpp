@@ -157,7 +157,9 @@ void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         std::string name = ".";
         name += path.filename().string();
-        name += "." + std::to_string(random() % 1000000) + ".tmp";
+        name += ".";
+        name += std::to_string(random() % 1000000);
+        name += ".tmp";
         temporary = folder / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
