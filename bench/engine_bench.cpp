@@ -229,8 +229,9 @@ int main(int argc, char** argv)
     ratio("BuildBitTables", "MemsetWarm");
     ratio("BuildBitTablesFresh", "MemsetFresh");
     ratio("BuildOutput", "ReadCells");
-    ratio("ReassignAddressPin", "ReadCells");
-    ratio("ReassignDataPin", "ReadCells");
+    for (const char* pass : {"ReassignAddressPin", "ReassignDataPin"})
+        if (const auto p = reporter.medians.find(pass); p != reporter.medians.end())
+            std::printf("%-20s %8.2f ms\n", pass, p->second);
     std::printf("Peak memory of load, build and output: %.1f MiB (%.1f MiB before)\n", peak, before);
     return 0;
 }
