@@ -36,6 +36,8 @@ Command AddShowCommand(CLI::App& program)
     auto options = std::make_shared<ShowOptions>();
     CLI::App* parser = program.add_subcommand(
         "show", "Draw the 32-pin package with the CPU line wired to each pin, to compare with the board");
+    parser->footer("Pins marked * are wired to a CPU line that is not their own. Example: romwire-cli show --chip "
+                   "27C040 --wiring board.txt");
     options->Wiring.AddTo(*parser);
     options->Chip.AddTo(*parser, "The chip to draw", true);
     return {parser, [options] { Show(*options); }};

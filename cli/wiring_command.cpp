@@ -38,6 +38,8 @@ Command AddWiringCommand(CLI::App& program)
     auto options = std::make_shared<WiringCommandOptions>();
     CLI::App* parser = program.add_subcommand(
         "wiring", "Write a wiring file to standard output from --pin options (and --wiring), to keep and share");
+    parser->footer("Pins not given keep their own line. Example: romwire-cli wiring --pin 11=A0 --pin 12=A1 > "
+                   "board.txt");
     options->Wiring.AddTo(*parser);
     options->Chip.AddTo(*parser, "Check the wiring for this chip as well", false);
     return {parser, [options] { WriteWiring(*options); }};
