@@ -7,7 +7,6 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
-#include <iostream>
 #include <new>
 
 namespace romwire::cli {
