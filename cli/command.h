@@ -1,0 +1,24 @@
+#pragma once
+
+// A subcommand of the program. Each one adds its own parser to the program's
+// and hands back what to run when the user chose it; the program's list of
+// them is in main.cpp, so a new subcommand is one file and one entry there.
+
+#include <CLI/CLI.hpp>
+
+#include <functional>
+
+namespace romwire::cli {
+
+struct Command {
+    CLI::App* Parser;          // the subcommand's parser, owned by the program's
+    std::function<void()> Run; // does the work; reports failure by throwing Failure
+};
+
+using AddCommand = Command (*)(CLI::App& program);
+
+Command AddRemapCommand(CLI::App& program);
+Command AddWiringCommand(CLI::App& program);
+Command AddShowCommand(CLI::App& program);
+
+} // namespace romwire::cli

@@ -1,0 +1,167 @@
+#include "remap_jobs.h"
+
+#include "diagnostics.h"
+#include "image_file.h"
+#include "wiring_report.h"
+
+#include <map>
+#include <system_error>
+
+namespace romwire::cli {
+
+namespace {
+
+class NoProgress : public ProgressSink {
+public:
+    void Report(int) override {}
+};
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
+
+std::string ChipSizes()
+{
+    std::string text;
+    for (const ChipProfile& chip : ChipCatalogue) {
+        text += text.empty() ? "" : &chip == &ChipCatalogue.back() ? " or " : ", ";
+        text += std::to_string(chip.Capacity);
+    }
+    return text + " bytes";
+}
+
+// Runs the engine's passes for `job`, writing the output when `write`.
+void RunPasses(RemapSession& session, const RemapJob& job, bool write)
+{
+    NoProgress quiet;
+    try {
+        session.LoadImage(job.Input);
+        if (session.ImageSize() != job.Size)
+            throw Failure(job.Input.string() + ": the file changed in size since it was checked");
+        session.BuildBitTables(quiet);
+        ApplyWiring(job.Applied, session);
+        session.BuildOutput(quiet);
+        if (write)
+            session.WriteOutput(job.Output);
+    } catch (const RemapError& error) {
+        if (error.kind() != RemapError::Kind::SetupDoesNotFit)
+            throw Failure(error.what());
+        throw Failure(job.Input.string() + ": the wiring does not fit this image of " + std::to_string(job.Size)
+                      + " bytes: it moves bytes beyond the image's end");
+    }
+}
+
+// The folder that --output-dir names, or an error.
+std::string OutputDirError(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status))
+        return "the output folder " + Quoted(folder) + " does not exist";
+    if (!std::filesystem::is_directory(status))
+        return "the output folder " + Quoted(folder) + " is not a folder";
+    return {};
+}
+
+// Why `job.Output` cannot be written, as far as can be seen before writing.
+std::string OutputError(const RemapJob& job)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(job.Output, error);
+    if (!std::filesystem::exists(status))
+        return {};
+    if (std::filesystem::is_directory(status))
+        return "cannot write " + Quoted(job.Output) + ": a folder of that name is in the way";
+    if (std::filesystem::equivalent(job.Input, job.Output, error))
+        return job.Input.string() + ": the output " + Quoted(job.Output)
+             + " would replace this input; name an output elsewhere";
+    return {};
+}
+
+} // namespace
+
+std::vector<RemapJob> PlanRemap(const RemapRequest& request)
+{
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+    if (request.OutputDir)
+        if (std::string error = OutputDirError(*request.OutputDir); !error.empty())
+            throw Failure(error + "\nnothing was written");
+
+    std::vector<RemapJob> jobs;
+    std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
+    for (const std::filesystem::path& input : request.Inputs) {
+        RemapJob job;
+        job.Input = input;
+        if (request.Output) {
+            job.Output = *request.Output;
+        } else {
+            const std::filesystem::path name = input.filename();
+            if (name.empty() || name == "." || name == "..") {
+                errors.push_back(input.string() + ": names no file, so no output can be named after it");
+                continue;
+            }
+            job.Output = *request.OutputDir / name;
+            const auto [earlier, first] = inputOfOutput.emplace(job.Output.lexically_normal(), input);
+            if (!first) {
+                errors.push_back(earlier->second.string() + " and " + input.string() + " would both be written to "
+                                 + Quoted(job.Output));
+                continue;
+            }
+        }
+
+        try {
+            job.Size = static_cast<std::int32_t>(ReadImageFile(input, MaxImageSize).size());
+        } catch (const RemapError& error) {
+            errors.push_back(error.what());
+            continue;
+        }
+        job.Chip = FindChipBySize(job.Size);
+        const std::string subject = input.string() + ": ";
+        if (!job.Chip && !request.AnySize) {
+            errors.push_back(subject + "the image is " + std::to_string(job.Size) + " bytes long, which is no chip's size ("
+                             + ChipSizes() + "); --any-size remaps it all the same");
+            continue;
+        }
+        if (std::string error = OutputError(job); !error.empty())
+            errors.push_back(std::move(error));
+
+        const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
+                                : request.Strict ? OneToOneRule::Refuse
+                                                 : OneToOneRule::Warn;
+        WiringReport report = CheckWiringFor(request.Stated, job.Chip, subject, rule);
+        warnings.insert(warnings.end(), report.Warnings.begin(), report.Warnings.end());
+        errors.insert(errors.end(), report.Errors.begin(), report.Errors.end());
+        if (!report.Errors.empty())
+            continue;
+        job.Applied = request.Inverse ? InverseWiring(request.Stated, job.Chip) : request.Stated;
+        jobs.push_back(std::move(job));
+    }
+
+    if (errors.empty() && jobs.size() > 1) {
+        RemapSession trial;
+        for (const RemapJob& job : jobs) {
+            if (job.Chip)
+                continue;
+            try {
+                RunPasses(trial, job, false);
+            } catch (const Failure& failure) {
+                errors.push_back(failure.what());
+            }
+        }
+    }
+
+    if (!warnings.empty())
+        PrintWarning(JoinLines(warnings));
+    if (!errors.empty())
+        throw Failure(JoinLines(errors) + "\nnothing was written");
+    return jobs;
+}
+
+void RunRemapJob(RemapSession& session, const RemapJob& job) { RunPasses(session, job, true); }
+
+} // namespace romwire::cli

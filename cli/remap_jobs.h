@@ -1,0 +1,48 @@
+#pragma once
+
+// The images of one remap command: every check that can be made before
+// anything is written, then the engine's passes image by image.
+
+#include "remap_session.h"
+#include "wiring.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace romwire::cli {
+
+struct RemapRequest {
+    std::vector<std::filesystem::path> Inputs;
+    std::optional<std::filesystem::path> Output;    // -o: exactly one input
+    std::optional<std::filesystem::path> OutputDir; // --output-dir: each output named as its input
+    Wiring Stated;
+    bool Inverse = false; // write what the CPU sees from a dump of the chip
+    bool Strict = false;  // a wiring that is not one-to-one is an error
+    bool AnySize = false; // remap images of no chip's size as the engine does
+};
+
+struct RemapJob {
+    std::filesystem::path Input;
+    std::filesystem::path Output;
+    std::int32_t Size = 0;
+    std::optional<ChipProfile> Chip;
+    Wiring Applied; // the stated wiring, or its inverse for --inverse
+};
+
+// Checks every input, output and the wiring for each image's chip, prints
+// the warnings, and gives one job per input. Throws Failure listing every
+// error found when any check fails; then nothing has been written. With more
+// than one input, an image of no chip's size is run through the engine
+// without writing, since only that shows whether the wiring fits it.
+std::vector<RemapJob> PlanRemap(const RemapRequest& request);
+
+// Loads, remaps and writes one image in `session`. Throws Failure when the
+// input cannot be read or changed size since PlanRemap, the wiring does not
+// fit the image, or the output cannot be written; the output file is then
+// as it was.
+void RunRemapJob(RemapSession& session, const RemapJob& job);
+
+} // namespace romwire::cli

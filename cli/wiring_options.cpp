@@ -1,0 +1,81 @@
+#include "wiring_options.h"
+
+#include "diagnostics.h"
+#include "wiring_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace romwire::cli {
+
+namespace {
+
+std::string ReadWiringFile(const std::string& name)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(name, error);
+    if (!std::filesystem::exists(status))
+        throw Failure("cannot read the wiring file \"" + name + "\": it does not exist");
+    if (std::filesystem::is_directory(status))
+        throw Failure("cannot read the wiring file \"" + name + "\": it is a folder, not a file");
+    std::ifstream in(name, std::ios::binary);
+    if (!in)
+        throw Failure("cannot read the wiring file \"" + name + "\": " + std::strerror(errno));
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw Failure("cannot read the wiring file \"" + name + "\": reading it failed");
+    return text.str();
+}
+
+} // namespace
+
+void WiringOptions::AddTo(CLI::App& command)
+{
+    command.add_option("--wiring", file_, "Wiring file: one PIN=LINE a line, # comments")->type_name("FILE");
+    command
+        .add_option("--pin", pins_,
+                    "CPU line LINE (A0..A19, D0..D7) reaches package pin PIN (1..32); repeatable, overrides the "
+                    "same pin in the wiring file")
+        ->type_name("PIN=LINE")
+        ->allow_extra_args(false)
+        ->check(
+            [](const std::string& text) {
+                try {
+                    ParsePinAssignment(text);
+                    return std::string();
+                } catch (const WiringTextError& error) {
+                    return std::string(error.what());
+                }
+            },
+            "");
+}
+
+Wiring WiringOptions::Resolve() const
+{
+    Wiring wiring;
+    if (!file_.empty()) {
+        try {
+            wiring = ParseWiringText(ReadWiringFile(file_), file_);
+        } catch (const WiringTextError& error) {
+            throw Failure(error.what());
+        }
+    }
+    std::map<int, std::string> given;
+    for (const std::string& text : pins_) {
+        const PinAssignment assignment = ParsePinAssignment(text);
+        const auto [earlier, first] = given.emplace(assignment.Pin, text);
+        if (!first)
+            throw Failure("pin " + std::to_string(assignment.Pin) + " is given twice with --pin, as " + earlier->second
+                              + " and " + text,
+                          ExitUsage);
+        wiring.Connect(assignment.Pin, assignment.Line);
+    }
+    return wiring;
+}
+
+} // namespace romwire::cli

@@ -1,0 +1,33 @@
+#pragma once
+
+// The options that state a wiring, shared by every subcommand that takes
+// one: --wiring FILE and any number of --pin PIN=LINE, which override the
+// file's line for the same pin.
+
+#include "wiring.h"
+
+#include <CLI/CLI.hpp>
+
+#include <string>
+#include <vector>
+
+namespace romwire::cli {
+
+class WiringOptions {
+public:
+    // Adds --wiring and --pin to `command`. A --pin whose text is not
+    // PIN=LINE is a usage error, reported by the parser.
+    void AddTo(CLI::App& command);
+
+    // The wiring stated: the file's, then each --pin over it. Throws Failure:
+    // exit 1 for a wiring file that cannot be read or parsed (naming the
+    // file, the line number and what was expected), exit 2 for a pin given
+    // twice with --pin.
+    Wiring Resolve() const;
+
+private:
+    std::string file_;
+    std::vector<std::string> pins_;
+};
+
+} // namespace romwire::cli

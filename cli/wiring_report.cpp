@@ -1,0 +1,41 @@
+#include "wiring_report.h"
+
+#include "chip_part_number.h"
+#include "wiring_check.h"
+
+namespace romwire::cli {
+
+WiringReport CheckWiringFor(const Wiring& wiring, const std::optional<ChipProfile>& chip,
+                            const std::string& subject, OneToOneRule rule)
+{
+    WiringReport report;
+    for (const std::string& error : WiringErrors(wiring, chip))
+        report.Errors.push_back(subject + error);
+    if (!report.Errors.empty())
+        return report;
+
+    const std::vector<std::string> problems = OneToOneProblems(wiring, chip);
+    if (problems.empty())
+        return report;
+    const std::string where =
+        chip ? "on the " + std::string(PartNumber(*chip)) : std::string("for an image of no chip's size");
+    std::vector<std::string>& lines = rule == OneToOneRule::Warn ? report.Warnings : report.Errors;
+    switch (rule) {
+    case OneToOneRule::Warn:
+        lines.push_back(subject + "the wiring is not one-to-one " + where
+                        + ", so the output loses bytes or bits (--strict refuses such a wiring):");
+        break;
+    case OneToOneRule::Refuse:
+        lines.push_back(subject + "the wiring is not one-to-one " + where + ", which --strict refuses:");
+        break;
+    case OneToOneRule::NeedForInverse:
+        lines.push_back(subject + "--inverse needs a one-to-one wiring, and this one is not one-to-one " + where
+                        + ":");
+        break;
+    }
+    for (const std::string& problem : problems)
+        lines.push_back(subject + "  " + problem);
+    return report;
+}
+
+} // namespace romwire::cli

@@ -1,0 +1,31 @@
+#pragma once
+
+// What the program says about a wiring before it uses it on a chip: the
+// errors that stop it, and the one-to-one problems, which are a warning or,
+// where the use needs a one-to-one wiring, an error.
+
+#include "wiring.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace romwire::cli {
+
+enum class OneToOneRule {
+    Warn,          // lost bytes or bits are the user's business, but say so
+    Refuse,        // --strict
+    NeedForInverse // --inverse cannot undo a wiring that loses information
+};
+
+struct WiringReport {
+    std::vector<std::string> Errors;   // complete lines; any of them stops the command
+    std::vector<std::string> Warnings; // complete lines
+};
+
+// Checks `wiring` for `chip` (none: an image of no chip's size). `subject`
+// starts every line, such as "rom.bin: ", or is empty.
+WiringReport CheckWiringFor(const Wiring& wiring, const std::optional<ChipProfile>& chip,
+                            const std::string& subject, OneToOneRule rule);
+
+} // namespace romwire::cli

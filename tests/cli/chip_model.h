@@ -1,0 +1,37 @@
+#pragma once
+
+// What a chip must hold for a board's wiring, worked out here from the pinout
+// of the 32-pin EPROMs and the meaning of a wiring, byte by byte, without the
+// remap engine: a CPU that puts address i on its bus must read the image's
+// byte i through the board's wiring.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace romwire::test {
+
+// Package pin -> CPU line that reaches it, as "A3" or "D5". Pins not listed
+// carry their own line.
+using PinLines = std::map<int, std::string>;
+
+// The image to burn for `image` on a board wired as `wiring`. Where a wiring
+// that is not one-to-one sends several addresses to one chip address, the
+// highest address's byte is kept; chip addresses that none reaches hold 0.
+std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring);
+
+// Address pins of a chip with `addressLines` lines (17..20), in pin order,
+// with their own line numbers; and the data pins with theirs.
+std::map<int, int> AddressPinsOf(int addressLines);
+std::map<int, int> DataPins();
+
+// A random one-to-one wiring of the chip from a fixed seed: its address lines
+// shuffled over its address pins and the data lines over the data pins.
+PinLines RandomOneToOne(int addressLines, std::uint32_t seed);
+
+// "--pin 12=A1" arguments, and the text of a wiring file.
+std::vector<std::string> PinArguments(const PinLines& wiring);
+std::string WiringFileText(const PinLines& wiring);
+
+} // namespace romwire::test

@@ -1,0 +1,48 @@
+#pragma once
+
+// A fixture for tests that run romwire-cli in a fresh folder of their own.
+
+#include "chip_model.h"
+#include "cli_process.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace romwire::test {
+
+inline constexpr std::size_t Size27C010 = 131072;
+inline constexpr std::size_t Size27C020 = 262144;
+inline constexpr std::size_t Size27C040 = 524288;
+inline constexpr std::size_t Size27C080 = 1048576;
+
+class CliTest : public ::testing::Test {
+protected:
+    std::vector<std::uint8_t> PutImage(const std::string& name, std::size_t size, std::uint32_t seed)
+    {
+        std::vector<std::uint8_t> bytes = RandomBytes(size, seed);
+        WriteFile(folder / name, bytes);
+        return bytes;
+    }
+
+    void PutText(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder / name, std::ios::binary) << text;
+    }
+
+    std::vector<std::uint8_t> Read(const std::string& name) const { return ReadFile(folder / name); }
+
+    CliRun Run(const std::vector<std::string>& args) const { return RunCli(args, folder.Path()); }
+
+    // The arguments `first`, then `rest`.
+    static std::vector<std::string> Args(std::vector<std::string> first, const std::vector<std::string>& rest)
+    {
+        first.insert(first.end(), rest.begin(), rest.end());
+        return first;
+    }
+
+    TempFolder folder;
+};
+
+} // namespace romwire::test

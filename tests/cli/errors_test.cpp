@@ -1,0 +1,227 @@
+// Every check that stops a command: its exit status, its message, and that
+// nothing was written or left behind.
+
+#include "cli_test.h"
+
+namespace romwire::test {
+namespace {
+
+struct ErrorCase {
+    std::vector<std::string> Args;
+    int Status;
+    std::vector<std::string> Lines; // each a whole line of stderr, in this order
+};
+
+class ErrorsTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        PutImage("game.bin", Size27C040, 1);
+        PutImage("small.bin", Size27C010, 2);
+        PutImage("odd.bin", 1000, 3);
+        PutText("empty.bin", "");
+        std::filesystem::create_directory(folder / "sub");
+        std::filesystem::create_directory(folder / "out");
+        PutImage("sub/game.bin", Size27C040, 4);
+        PutImage("old.bin", 100, 5); // an output that must stay as it is
+    }
+
+    // Every file and folder under the test's folder, with its contents.
+    std::map<std::string, std::vector<std::uint8_t>> Snapshot() const
+    {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+            const std::string name = std::filesystem::relative(entry.path(), folder.Path()).string();
+            files[name] = entry.is_directory() ? std::vector<std::uint8_t>{'/'} : ReadFile(entry.path());
+        }
+        return files;
+    }
+
+    void Check(const ErrorCase& c)
+    {
+        std::string command;
+        for (const std::string& arg : c.Args)
+            command += " " + arg;
+        SCOPED_TRACE(command);
+        const auto before = Snapshot();
+        const CliRun run = Run(c.Args);
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        EXPECT_TRUE(AllLinesPrefixed(run.Err)) << run.Err;
+        std::size_t from = 0;
+        for (const std::string& line : c.Lines) {
+            const std::size_t at = run.Err.find(line + "\n", from);
+            EXPECT_TRUE(at != std::string::npos && (at == 0 || run.Err[at - 1] == '\n'))
+                << "missing line: " << line << "\nin:\n"
+                << run.Err;
+            if (at != std::string::npos)
+                from = at + line.size();
+        }
+        EXPECT_TRUE(Snapshot() == before) << "the run wrote or left something behind";
+    }
+};
+
+TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
+{
+    const std::vector<ErrorCase> cases = {
+        {{"remap", "--pin", "1=A3", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: pin 1 is VPP on the 27C040", "romwire-cli: nothing was written"}},
+        {{"remap", "--pin", "30=A3", "-o", "new.bin", "small.bin"}, 1, {"romwire-cli: small.bin: pin 30 is NC on the 27C010"}},
+        {{"remap", "--pin", "31=A3", "-o", "old.bin", "small.bin"}, 1, {"romwire-cli: small.bin: pin 31 is /PGM on the 27C010"}},
+        {{"remap", "--pin", "5=D3", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: pin 5 is address pin A7, so it cannot take data line D3"}},
+        {{"remap", "--pin", "13=A2", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: pin 13 is data pin D0, so it cannot take address line A2"}},
+        {{"remap", "--pin", "5=A17", "-o", "new.bin", "small.bin"},
+         1,
+         {"romwire-cli: small.bin: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
+        {{"remap", "--pin", "33=A1", "--pin", "0=A2", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: pin 0 is not on the 32-pin package, whose pins are 1 to 32",
+          "romwire-cli: game.bin: pin 33 is not on the 32-pin package, whose pins are 1 to 32"}},
+        {{"remap", "--pin", "16=A1", "--pin", "22=A2", "--pin", "24=D1", "--pin", "32=D2", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: pin 16 is GND on every chip", "romwire-cli: game.bin: pin 22 is /CE on every chip",
+          "romwire-cli: game.bin: pin 24 is /OE on every chip", "romwire-cli: game.bin: pin 32 is VCC on every chip"}},
+        {{"show", "--chip", "27C020", "--pin", "31=A3"}, 1, {"romwire-cli: pin 31 is /PGM on the 27C020"}},
+        {{"wiring", "--chip", "27c010", "--pin", "5=A17"},
+         1,
+         {"romwire-cli: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
+        {{"wiring", "--pin", "16=A1"}, 1, {"romwire-cli: pin 16 is GND on every chip"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
+TEST_F(ErrorsTest, WiringThatIsNotOneToOne)
+{
+    const std::vector<ErrorCase> cases = {
+        {{"remap", "--strict", "--pin", "5=A6", "--pin", "13=D1", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: the wiring is not one-to-one on the 27C040, which --strict refuses:",
+          "romwire-cli: game.bin:   A6 reaches pins 5 and 6", "romwire-cli: game.bin:   A7 reaches no pin",
+          "romwire-cli: game.bin:   D0 reaches no pin", "romwire-cli: game.bin:   D1 reaches pins 13 and 14",
+          "romwire-cli: nothing was written"}},
+        {{"remap", "--inverse", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: --inverse needs a one-to-one wiring, and this one is not one-to-one on the 27C040:",
+          "romwire-cli: game.bin:   A6 reaches pins 5 and 6", "romwire-cli: game.bin:   A7 reaches no pin"}},
+        {{"remap", "--inverse", "--any-size", "--pin", "12=A5", "-o", "new.bin", "odd.bin"},
+         1,
+         {"romwire-cli: odd.bin: --inverse needs a one-to-one wiring, and this one is not one-to-one for an image of "
+          "no chip's size:",
+          "romwire-cli: odd.bin:   A0 reaches no pin", "romwire-cli: odd.bin:   A5 reaches pins 7 and 12"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
+TEST_F(ErrorsTest, ImagesAndFiles)
+{
+    const std::vector<ErrorCase> cases = {
+        {{"remap", "-o", "new.bin", "odd.bin"},
+         1,
+         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
+          "1048576 bytes); --any-size remaps it all the same",
+          "romwire-cli: nothing was written"}},
+        {{"remap", "--any-size", "--pin", "12=A10", "--pin", "23=A0", "-o", "new.bin", "odd.bin"},
+         1,
+         {"romwire-cli: odd.bin: the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
+          "image's end",
+          "romwire-cli: nothing was written"}},
+        {{"remap", "-o", "new.bin", "missing.bin"}, 1, {"romwire-cli: Cannot load \"missing.bin\": the file does not exist."}},
+        {{"remap", "-o", "new.bin", "empty.bin"}, 1, {"romwire-cli: Cannot load \"empty.bin\": the file is empty."}},
+        {{"remap", "-o", "new.bin", "sub"}, 1, {"romwire-cli: Cannot load \"sub\": it is a folder, not a file."}},
+        {{"remap", "-o", "sub", "game.bin"}, 1, {"romwire-cli: cannot write \"sub\": a folder of that name is in the way"}},
+        {{"remap", "-o", "game.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: the output \"game.bin\" would replace this input; name an output elsewhere"}},
+        {{"remap", "-o", "nowhere/new.bin", "game.bin"},
+         1,
+         {"romwire-cli: Cannot save \"nowhere/new.bin\": the folder does not exist.", "romwire-cli: nothing was written"}},
+        {{"remap", "--wiring", "board.txt", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: cannot read the wiring file \"board.txt\": it does not exist"}},
+        {{"show", "--chip", "27C010", "--wiring", "sub"},
+         1,
+         {"romwire-cli: cannot read the wiring file \"sub\": it is a folder, not a file"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
+TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
+{
+    const std::vector<ErrorCase> cases = {
+        {{"remap", "--output-dir", "nowhere", "game.bin"},
+         1,
+         {"romwire-cli: the output folder \"nowhere\" does not exist", "romwire-cli: nothing was written"}},
+        {{"remap", "--output-dir", "game.bin", "small.bin"},
+         1,
+         {"romwire-cli: the output folder \"game.bin\" is not a folder"}},
+        {{"remap", "--output-dir", "out", "game.bin", "sub/game.bin"},
+         1,
+         {"romwire-cli: game.bin and sub/game.bin would both be written to \"out/game.bin\""}},
+        {{"remap", "--output-dir", "sub", "small.bin", "sub/game.bin"},
+         1,
+         {"romwire-cli: sub/game.bin: the output \"sub/game.bin\" would replace this input; name an output elsewhere"}},
+        // The last image is the only one at fault; the first is not written either.
+        {{"remap", "--output-dir", "out", "small.bin", "game.bin", "odd.bin", "missing.bin"},
+         1,
+         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
+          "1048576 bytes); --any-size remaps it all the same",
+          "romwire-cli: Cannot load \"missing.bin\": the file does not exist.", "romwire-cli: nothing was written"}},
+        {{"remap", "--pin", "31=A3", "--output-dir", "out", "game.bin", "small.bin"},
+         1,
+         {"romwire-cli: small.bin: pin 31 is /PGM on the 27C010"}},
+        // Only the engine's passes show that the wiring moves bytes out of
+        // the odd image; they run before anything is written.
+        {{"remap", "--any-size", "--pin", "12=A10", "--pin", "23=A0", "--output-dir", "out", "small.bin", "odd.bin"},
+         1,
+         {"romwire-cli: odd.bin: the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
+          "image's end",
+          "romwire-cli: nothing was written"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
+TEST_F(ErrorsTest, UsageErrors)
+{
+    const std::vector<ErrorCase> cases = {
+        {{}, 2, {"romwire-cli: A subcommand is required", "romwire-cli: run 'romwire-cli --help' for the options"}},
+        {{"burn", "game.bin"}, 2, {"romwire-cli: run 'romwire-cli --help' for the options"}},
+        {{"remap", "game.bin"},
+         2,
+         {"romwire-cli: give either -o OUTPUT for one image or --output-dir DIR for several",
+          "romwire-cli: run 'romwire-cli remap --help' for the options"}},
+        {{"remap", "-o", "new.bin", "game.bin", "small.bin"},
+         2,
+         {"romwire-cli: -o names one output, but 2 inputs are given; use --output-dir DIR for several"}},
+        {{"remap", "-o", "new.bin", "--output-dir", "out", "game.bin"},
+         2,
+         {"romwire-cli: --output excludes --output-dir", "romwire-cli: run 'romwire-cli remap --help' for the options"}},
+        {{"remap", "--pin", "5A7", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --pin: expected PIN=LINE, such as 12=A1, found \"5A7\""}},
+        {{"remap", "--pin", "5=A20", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"A20\""}},
+        {{"remap", "--pin", "5=A7", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: pin 5 is given twice with --pin, as 5=A7 and 5=A6"}},
+        {{"remap", "--fast", "-o", "new.bin", "game.bin"}, 2, {"romwire-cli: run 'romwire-cli remap --help' for the options"}},
+        {{"show"}, 2, {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli show --help' for the options"}},
+        {{"show", "--chip", "27C050"},
+         2,
+         {"romwire-cli: --chip: expected 27C010, 27C020, 27C040 or 27C080, found \"27C050\""}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
+} // namespace
+} // namespace romwire::test

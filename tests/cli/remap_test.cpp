@@ -1,0 +1,149 @@
+// remap checked against the bytes that the chip must hold, worked out in the
+// test from the pinout, and the inverse round trip.
+
+#include "cli_test.h"
+
+namespace romwire::test {
+namespace {
+
+using RemapTest = CliTest;
+
+TEST_F(RemapTest, TwoCrossedAddressLinesAndTwoCrossedDataLines)
+{
+    const auto image = PutImage("game.bin", Size27C010, 1);
+    // Pins 11 and 12 (A1, A0) and pins 13 and 14 (D0, D1) swapped on the board.
+    const PinLines wiring = {{11, "A0"}, {12, "A1"}, {13, "D1"}, {14, "D0"}};
+    const CliRun run = Run(Args({"remap", "-o", "chip.bin", "game.bin"}, PinArguments(wiring)));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out, "");
+
+    const auto chip = Read("chip.bin");
+    EXPECT_EQ(chip, ChipImage(image, wiring));
+    // By hand: CPU address 1 reaches chip address 2, and bits 0 and 1 swap.
+    const auto swapLowBits = [](unsigned v) { return (v & ~3u) | ((v & 1u) << 1) | ((v >> 1) & 1u); };
+    for (unsigned i : {0u, 1u, 2u, 3u, 4u, 77u, 131071u})
+        EXPECT_EQ(chip[swapLowBits(i)], swapLowBits(image[i])) << i;
+    EXPECT_EQ(Read("game.bin"), image);
+}
+
+TEST_F(RemapTest, WholeWiringFileOnTheLargestChip)
+{
+    const auto image = PutImage("big.bin", Size27C080, 2);
+    const PinLines wiring = RandomOneToOne(20, 99);
+    ASSERT_EQ(wiring.size(), 28u);
+    PutText("board.txt", WiringFileText(wiring));
+    const CliRun run = Run({"remap", "--wiring", "board.txt", "-o", "chip.bin", "big.bin"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring));
+}
+
+TEST_F(RemapTest, PinOptionsOverrideTheWiringFile)
+{
+    const auto image = PutImage("game.bin", Size27C020, 3);
+    PutText("board.txt", "12=A1\n11=A0\n");
+    const CliRun run = Run({"remap", "--wiring", "board.txt", "--pin", "12=A2", "--pin=10=A0", "-o", "chip.bin",
+                            "game.bin"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{12, "A2"}, {11, "A0"}, {10, "A0"}}));
+}
+
+TEST_F(RemapTest, NoWiringCopiesTheImage)
+{
+    const auto image = PutImage("game.bin", Size27C040, 4);
+    ASSERT_EQ(Run({"remap", "-o", "chip.bin", "game.bin"}).Status, 0);
+    EXPECT_EQ(Read("chip.bin"), image);
+}
+
+TEST_F(RemapTest, NotOneToOneWarnsAndRemapsAsWired)
+{
+    const auto image = PutImage("game.bin", Size27C020, 5);
+    const PinLines wiring = {{5, "A6"}, {17, "D4"}}; // pin 5 is A7's, pin 17 is D3's
+    const CliRun run = Run(Args({"remap", "-o", "chip.bin", "game.bin"}, PinArguments(wiring)));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "romwire-cli: warning: game.bin: the wiring is not one-to-one on the 27C020, so the output "
+                       "loses bytes or bits (--strict refuses such a wiring):\n"
+                       "romwire-cli: warning: game.bin:   A6 reaches pins 5 and 6\n"
+                       "romwire-cli: warning: game.bin:   A7 reaches no pin\n"
+                       "romwire-cli: warning: game.bin:   D3 reaches no pin\n"
+                       "romwire-cli: warning: game.bin:   D4 reaches pins 17 and 18\n");
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring));
+}
+
+TEST_F(RemapTest, AnySizeRemapsAnImageOfNoChipsSize)
+{
+    const auto image = PutImage("odd.bin", 1000, 6);
+    const PinLines wiring = {{11, "A0"}, {12, "A1"}, {20, "D7"}, {21, "D6"}};
+    const CliRun run = Run(Args({"remap", "--any-size", "-o", "out.bin", "odd.bin"}, PinArguments(wiring)));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(Read("out.bin"), ChipImage(image, wiring));
+}
+
+TEST_F(RemapTest, InverseRoundTripForEveryChip)
+{
+    const std::vector<std::pair<std::size_t, int>> chips = {
+        {Size27C010, 17}, {Size27C020, 18}, {Size27C040, 19}, {Size27C080, 20}};
+    std::uint32_t seed = 1000;
+    for (const auto& [size, lines] : chips) {
+        const auto image = PutImage("cpu.bin", size, seed);
+        for (int round = 0; round < 3; ++round) {
+            const PinLines wiring = RandomOneToOne(lines, ++seed);
+            PutText("board.txt", WiringFileText(wiring));
+            const CliRun there = Run({"remap", "--wiring", "board.txt", "-o", "chip.bin", "cpu.bin"});
+            ASSERT_EQ(there.Status, 0) << there.Err;
+            const auto chip = Read("chip.bin");
+            ASSERT_EQ(chip, ChipImage(image, wiring)) << "size " << size << ", seed " << seed;
+            ASSERT_NE(chip, image);
+
+            const CliRun back = Run({"remap", "--inverse", "--wiring", "board.txt", "-o", "back.bin", "chip.bin"});
+            ASSERT_EQ(back.Status, 0) << back.Err;
+            ASSERT_EQ(Read("back.bin"), image) << "size " << size << ", seed " << seed;
+        }
+    }
+}
+
+TEST_F(RemapTest, BatchWritesEachOutputUnderItsInputsName)
+{
+    std::filesystem::create_directory(folder / "in");
+    std::filesystem::create_directory(folder / "out");
+    std::filesystem::create_directory(folder / "back");
+    const auto a = PutImage("in/prg.bin", Size27C010, 7);
+    const auto b = PutImage("in/chr.bin", Size27C040, 8);
+    const auto c = PutImage("in/odd.rom", Size27C020, 9);
+    const PinLines wiring = {{2, "A15"}, {3, "A16"}, {18, "D5"}, {19, "D4"}};
+
+    const CliRun run = Run(Args({"remap", "--output-dir", "out", "in/prg.bin", "in/chr.bin", "in/odd.rom"},
+                                PinArguments(wiring)));
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(std::vector<std::string>({"chr.bin", "odd.rom", "prg.bin"}), [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder / "out"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }());
+    EXPECT_EQ(Read("out/prg.bin"), ChipImage(a, wiring));
+    EXPECT_EQ(Read("out/chr.bin"), ChipImage(b, wiring));
+    EXPECT_EQ(Read("out/odd.rom"), ChipImage(c, wiring));
+
+    const CliRun back = Run(Args({"remap", "--inverse", "--output-dir", "back", "out/prg.bin", "out/chr.bin",
+                                  "out/odd.rom"},
+                                 PinArguments(wiring)));
+    ASSERT_EQ(back.Status, 0) << back.Err;
+    EXPECT_EQ(Read("back/prg.bin"), a);
+    EXPECT_EQ(Read("back/chr.bin"), b);
+    EXPECT_EQ(Read("back/odd.rom"), c);
+}
+
+TEST_F(RemapTest, OutputsReplaceExistingFilesWhole)
+{
+    const auto image = PutImage("game.bin", Size27C010, 10);
+    WriteFile(folder / "chip.bin", RandomBytes(Size27C080, 11)); // longer than the new image
+    ASSERT_EQ(Run({"remap", "--pin", "12=A1", "--pin", "11=A0", "-o", "chip.bin", "game.bin"}).Status, 0);
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chip.bin", "game.bin"}));
+}
+
+} // namespace
+} // namespace romwire::test

@@ -1,0 +1,117 @@
+#include "wiring_text.h"
+
+#include <gtest/gtest.h>
+
+namespace romwire {
+namespace {
+
+constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
+constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
+
+TEST(ParsePinAssignment, ReadsPinAndLineWithBlanksAroundThem)
+{
+    struct Case {
+        std::string_view Text;
+        int Pin;
+        CpuLine Line;
+    };
+    const std::vector<Case> cases = {
+        {"12=A1", 12, A(1)},   {" 12 = A1 ", 12, A(1)}, {"\t7=A19\t", 7, A(19)}, {"05=D3", 5, D(3)},
+        {"21=D7", 21, D(7)},   {"1=A0", 1, A(0)},       {"40=A0", 40, A(0)}, // the check names pin 40
+        {"0=D0\r", 0, D(0)},
+    };
+    for (const Case& c : cases) {
+        const PinAssignment parsed = ParsePinAssignment(c.Text);
+        EXPECT_EQ(parsed.Pin, c.Pin) << c.Text;
+        EXPECT_EQ(parsed.Line, c.Line) << c.Text;
+    }
+}
+
+TEST(ParsePinAssignment, SaysWhatWasExpectedAndWhatWasFound)
+{
+    const std::string pinLine = "expected PIN=LINE, such as 12=A1, ";
+    const std::string pin = "expected a pin number before \"=\", ";
+    const std::string line = "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", ";
+    const std::vector<std::pair<std::string_view, std::string>> cases = {
+        {"", pinLine + "found nothing"},
+        {"12", pinLine + "found \"12\""},
+        {"12A1", pinLine + "found \"12A1\""},
+        {"=A1", pin + "found nothing"},
+        {"x=A1", pin + "found \"x\""},
+        {"-1=A1", pin + "found \"-1\""},
+        {"1 2=A1", pin + "found \"1 2\""},
+        {"1234567890=A1", pin + "found \"1234567890\""},
+        {"12=", line + "found nothing"},
+        {"12=A20", line + "found \"A20\""},
+        {"12=D8", line + "found \"D8\""},
+        {"12=a1", line + "found \"a1\""},
+        {"12=A01", line + "found \"A01\""},
+        {"12=A", line + "found \"A\""},
+        {"12=A1 A2", line + "found \"A1 A2\""},
+        {"12=A1=A2", line + "found \"A1=A2\""},
+        {"12=\x01\xff", line + "found \"??\""},
+        {"12=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", line + "found \"AAAAAAAAAAAAAAAAAAAAAAAA...\""},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ParsePinAssignment(text);
+            ADD_FAILURE() << "accepted \"" << text << "\"";
+        } catch (const WiringTextError& error) {
+            EXPECT_EQ(error.what(), message) << text;
+        }
+    }
+}
+
+TEST(ParseWiringText, SkipsBlankLinesAndComments)
+{
+    const std::string text = "# the board of the blue cartridge\n"
+                             "\n"
+                             "12 = A1   # crossed with pin 11\r\n"
+                             "11=A0\n"
+                             "   \t\n"
+                             "#13=D0\n"
+                             "14=D0\n"
+                             "13=D1"; // no newline at the end
+    Wiring expected;
+    expected.Connect(12, A(1));
+    expected.Connect(11, A(0));
+    expected.Connect(14, D(0));
+    expected.Connect(13, D(1));
+    EXPECT_EQ(ParseWiringText(text, "board.txt"), expected);
+    EXPECT_EQ(ParseWiringText("", "empty.txt"), Wiring{});
+    EXPECT_EQ(ParseWiringText("# nothing but a comment\n\n", "c.txt"), Wiring{});
+}
+
+TEST(ParseWiringText, ErrorsNameTheFileAndTheLine)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"12=A1\n\nbad\n", "board.txt:3: expected PIN=LINE, such as 12=A1, found \"bad\""},
+        {"# x\r\n12=A1\r\nx=A1\r\n", "board.txt:3: expected a pin number before \"=\", found \"x\""},
+        {"12=A1 # ok\n13=Q1 # typo\n", "board.txt:2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
+        {"5=A7\n# again\n05=A6\n", "board.txt:3: expected each pin once, but pin 5 is already wired on line 1"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ParseWiringText(text, "board.txt");
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const WiringTextError& error) {
+            EXPECT_EQ(error.what(), message);
+        }
+    }
+}
+
+TEST(FormatWiringText, ReadsBackAsTheSameWiring)
+{
+    Wiring wiring;
+    wiring.Connect(31, A(18));
+    wiring.Connect(2, A(3));
+    wiring.Connect(13, D(7));
+    const std::string text = FormatWiringText(wiring);
+    EXPECT_EQ(text.substr(text.find('\n') + 1), "2=A3\n13=D7\n31=A18\n");
+    EXPECT_EQ(text[0], '#');
+    EXPECT_EQ(ParseWiringText(text, "board.txt"), wiring);
+    EXPECT_EQ(ParseWiringText(FormatWiringText(Wiring{}), "board.txt"), Wiring{});
+}
+
+} // namespace
+} // namespace romwire
