@@ -227,6 +227,43 @@ void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
         to[std::size_t(p) * DataCells] = from[std::size_t(p) * DataCells];
 }
 
+void RemapSession::ReassignPins(std::span<const AddressReassignment> address, std::span<const DataReassignment> data)
+{
+    if (tableRows_ == 0)
+        return;
+    // The last choice for a column wins, as with one call per pin; the source
+    // is always the fixed table, so the order of the copies does not matter.
+    int addressSource[AddressCells];
+    int dataSource[DataCells];
+    std::fill(std::begin(addressSource), std::end(addressSource), -1);
+    std::fill(std::begin(dataSource), std::end(dataSource), -1);
+    for (const AddressReassignment& r : address)
+        if (IsValid(r.Slot) && r.Line >= 0 && r.Line < AddressCells)
+            addressSource[NativeLine(r.Slot)] = r.Line;
+    for (const DataReassignment& r : data)
+        if (IsValid(r.Slot) && r.Line >= 0 && r.Line < DataCells)
+            dataSource[r.Slot.Index] = r.Line;
+
+    auto copyColumns = [this](const int (&source)[], int cellsPerRow, const std::int16_t* fixed, std::int16_t* working) {
+        int to[AddressCells], from[AddressCells], count = 0;
+        for (int column = 0; column < cellsPerRow; ++column)
+            if (source[column] >= 0) {
+                to[count] = column;
+                from[count++] = source[column];
+            }
+        if (count == 0)
+            return;
+        for (std::size_t row = 0; row < std::size_t(tableRows_); ++row) {
+            const std::int16_t* in = fixed + row * std::size_t(cellsPerRow);
+            std::int16_t* out = working + row * std::size_t(cellsPerRow);
+            for (int k = 0; k < count; ++k)
+                out[to[k]] = in[from[k]];
+        }
+    };
+    copyColumns(addressSource, AddressCells, FixedAddressRows(), WorkingAddressRows());
+    copyColumns(dataSource, DataCells, FixedDataRows(), WorkingDataRows());
+}
+
 void RemapSession::BuildOutput(ProgressSink& progress)
 {
     if (imageSize_ == 0)

@@ -16,9 +16,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace romwire {
+
+// One pin's choice of CPU line, as ReassignAddressPin or ReassignDataPin takes it.
+struct AddressReassignment {
+    AddressPinSlot Slot;
+    int Line;
+};
+struct DataReassignment {
+    DataPinSlot Slot;
+    int Line;
+};
 
 // No chip is over 1 MiB, and the tables take 112 bytes per image byte.
 inline constexpr std::int32_t MaxImageSize = 16 * 1024 * 1024;
@@ -51,6 +62,11 @@ public:
     // Column `slot` of RemappedDataBits becomes column `line` of DataBits.
     // Does nothing with no built image, or for a slot or line outside 0..7.
     void ReassignDataPin(DataPinSlot slot, int line);
+
+    // Exactly what calling ReassignAddressPin and then ReassignDataPin for
+    // each entry in order does, in one pass over the rows rather than one per
+    // pin: for a whole board's wiring, that is one pass instead of 28.
+    void ReassignPins(std::span<const AddressReassignment> address, std::span<const DataReassignment> data);
 
     // Makes OutputBytes anew from the working copies: every byte from its
     // remapped data bits, placed at its remapped address; where addresses

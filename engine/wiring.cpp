@@ -6,6 +6,7 @@
 
 #include <array>
 #include <stdexcept>
+#include <vector>
 
 namespace romwire {
 
@@ -87,13 +88,16 @@ void ApplyWiring(const Wiring& wiring, RemapSession& session)
         if (!fits)
             throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
     }
+    std::vector<AddressReassignment> address;
+    std::vector<DataReassignment> data;
     for (const auto& [pin, line] : wiring.StatedPins()) {
         const Dip32Pin at = *Dip32PinAt(pin);
         if (at.Role == PinRole::AddressPin)
-            session.ReassignAddressPin(AddressPinSlot{at.Slot}, line.Number);
+            address.push_back({AddressPinSlot{at.Slot}, line.Number});
         else
-            session.ReassignDataPin(DataPinSlot{at.Slot}, line.Number);
+            data.push_back({DataPinSlot{at.Slot}, line.Number});
     }
+    session.ReassignPins(address, data);
 }
 
 } // namespace romwire

@@ -62,10 +62,11 @@ std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const std::optio
 // (OneToOneProblems empty); throws std::invalid_argument for any other.
 Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chip);
 
-// Reassigns the pin of every stated line in `session`: ReassignAddressPin
-// for an address pin, ReassignDataPin for a data pin. Unstated pins keep
-// their native line only because the session's working tables start as the
-// chip's own wiring, so call it once, right after BuildBitTables. Throws
+// Reassigns the pin of every stated line in `session`, all in one
+// ReassignPins: as ReassignAddressPin for an address pin and ReassignDataPin
+// for a data pin. Unstated pins keep their native line only because the
+// session's working tables start as the chip's own wiring, so call it once,
+// right after BuildBitTables. Throws
 // std::invalid_argument, reassigning nothing, when a stated pin is not an
 // address or data pin of the package or its line is of the other kind.
 void ApplyWiring(const Wiring& wiring, RemapSession& session);
