@@ -237,7 +237,10 @@ TEST(WiringDetection, OnlyLinesThatCanTrulyChangePlacesAreAmbiguous)
 
 // Tiny images, small enough to try every wiring: the groups must be exactly
 // the true ones. Some have lines that look alike in every statistic but
-// cannot change places, which only the search tells apart.
+// cannot change places, which only the search tells apart; in the one that
+// is set at 0101 and 1010 alone, A0 and A1 change places only together with
+// A2 and A3, never by themselves; in the hexagon, D0 and D1 change places
+// only together with a mirroring of the address lines.
 std::vector<std::uint8_t> FromBits(const char* bits)
 {
     std::vector<std::uint8_t> image;
@@ -246,12 +249,38 @@ std::vector<std::uint8_t> FromBits(const char* bits)
     return image;
 }
 
+// 64 bytes whose address lines sit on a hexagon: every byte tells the
+// rotation- and mirror-invariant facts of its address in D2..D7, and in D0 or
+// D1 whether the address is one or the other mirror form of 001011 turned
+// round the hexagon. Turning the hexagon keeps every byte; mirroring it
+// works only together with exchanging D0 and D1.
+std::vector<std::uint8_t> HexagonImage()
+{
+    auto turned = [](unsigned x) { return ((x << 1) | (x >> 5)) & 63u; };
+    auto turnedForms = [&](unsigned x) {
+        std::set<unsigned> forms;
+        for (int k = 0; k < 6; ++k, x = turned(x))
+            forms.insert(x);
+        return forms;
+    };
+    const std::set<unsigned> left = turnedForms(0b001011);
+    const std::set<unsigned> right = turnedForms(0b001101);
+    std::vector<std::uint8_t> image(64);
+    for (unsigned x = 0; x < 64; ++x) {
+        const int set = std::popcount(x);
+        const bool neighboursSet = (x & turned(x)) != 0;
+        image[x] = static_cast<std::uint8_t>(left.count(x) | right.count(x) << 1 | (set >= 2) << 2 | (set == 3) << 3
+                                             | 1u << 4 | (x == 0) << 6 | neighboursSet << 7);
+    }
+    return image;
+}
+
 TEST(WiringDetection, GroupsOfTinyImagesAreExactlyTheLinesThatCanChangePlaces)
 {
     std::vector<std::vector<std::uint8_t>> images = {
-        FromBits("1100011100100000"), FromBits("1110011101111011"), FromBits("0100011101011111"),
+        FromBits("0000010000100000"), FromBits("1100011100100000"), FromBits("1110011101111011"), FromBits("0100011101011111"),
         FromBits("1001100110101001"), {0x00, 0x03, 0x05, 0x06, 0x09, 0x0A, 0x0C, 0x0F},
-        {0x12, 0x12, 0x34, 0x34, 0x12, 0x12, 0x34, 0x34}, {0xA5, 0x0F, 0x0F, 0xA5}, {0x81},
+        {0x12, 0x12, 0x34, 0x34, 0x12, 0x12, 0x34, 0x34}, {0xA5, 0x0F, 0x0F, 0xA5}, {0x81}, HexagonImage(),
     };
     std::mt19937 values(17);
     for (int k = 0; k < 6; ++k) {
