@@ -1,6 +1,7 @@
 // Detection on a 1 MiB pair: the whole of DetectWiring (search, then the
-// engine's confirmation), and its two halves apart, on a probe image and on a
-// structured image that needs the ambiguity search.
+// engine's confirmation) on a probe image, on a banked image with ambiguous
+// lines and on a regular image that needs the backtracking search; and the
+// search, the engine's confirmation and making a probe apart.
 
 #include "board_wiring.h"
 #include "probe_image.h"
@@ -57,6 +58,18 @@ std::vector<std::uint8_t> BankedImage()
     return image;
 }
 
+// A0..A3 in a pattern where A0 looks like A2 and A3 without being
+// exchangeable with them, under sixteen lines that select nothing: the
+// search has to prove the difference.
+std::vector<std::uint8_t> RegularImage()
+{
+    const char* pattern = "1110011101111011";
+    std::vector<std::uint8_t> image(1048576);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = pattern[i & 15] == '1' ? 0xFF : 0x00;
+    return image;
+}
+
 struct Pair {
     std::vector<std::uint8_t> Cpu;
     std::vector<std::uint8_t> Chip;
@@ -82,6 +95,16 @@ const Pair& BankedPair()
     return pair;
 }
 
+const Pair& RegularPair()
+{
+    static const Pair pair = [] {
+        auto cpu = RegularImage();
+        auto chip = Remap(cpu, ShuffledWiring());
+        return Pair{std::move(cpu), std::move(chip)};
+    }();
+    return pair;
+}
+
 void Detect(benchmark::State& state, const Pair& pair, DetectionOutcome expected)
 {
     for (auto _ : state) {
@@ -94,6 +117,7 @@ void Detect(benchmark::State& state, const Pair& pair, DetectionOutcome expected
 
 void BM_DetectProbe1MiB(benchmark::State& state) { Detect(state, ProbePair(), DetectionOutcome::Found); }
 void BM_DetectBanked1MiB(benchmark::State& state) { Detect(state, BankedPair(), DetectionOutcome::Ambiguous); }
+void BM_DetectRegular1MiB(benchmark::State& state) { Detect(state, RegularPair(), DetectionOutcome::Ambiguous); }
 
 void BM_SearchProbe1MiB(benchmark::State& state)
 {
@@ -123,6 +147,7 @@ void BM_MakeProbe1MiB(benchmark::State& state)
 
 ROMWIRE_DETECTION_BENCHMARK(BM_DetectProbe1MiB);
 ROMWIRE_DETECTION_BENCHMARK(BM_DetectBanked1MiB);
+ROMWIRE_DETECTION_BENCHMARK(BM_DetectRegular1MiB);
 ROMWIRE_DETECTION_BENCHMARK(BM_SearchProbe1MiB);
 ROMWIRE_DETECTION_BENCHMARK(BM_ConfirmThroughEngine1MiB);
 ROMWIRE_DETECTION_BENCHMARK(BM_MakeProbe1MiB);

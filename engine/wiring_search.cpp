@@ -105,6 +105,7 @@ struct ImageStats {
     std::array<std::uint64_t, DataLines> BitProfile{}; // hash of the bit's count by popcount of the byte
     std::array<std::array<std::uint32_t, DataLines>, DataLines> Together{};
     std::array<std::uint32_t, 9> Popcounts{};
+    std::array<bool, AddressLineLimit> Free{}; // the image does not depend on the line
 };
 
 ImageStats Measure(Bytes image, int lines)
@@ -161,6 +162,7 @@ ImageStats Measure(Bytes image, int lines)
             if (edges[k] != 0)
                 hash = Mix(hash, Mix(k, edges[k]));
         stats.Edges[std::size_t(line)] = hash;
+        stats.Free[std::size_t(line)] = flips[0] == image.size() / 2;
         for (unsigned v = 0; v < 256; ++v)
             for (int d = 0; d < DataLines; ++d)
                 if ((v >> d) & 1u) {
@@ -240,6 +242,11 @@ std::vector<int> LinesOf(const std::array<std::uint64_t, AddressLineLimit>& colo
     return found;
 }
 
+bool AllFree(const ImageStats& stats, const std::vector<int>& lines)
+{
+    return std::all_of(lines.begin(), lines.end(), [&](int line) { return stats.Free[std::size_t(line)]; });
+}
+
 class UnionFind {
 public:
     explicit UnionFind(int count) : parent_(std::size_t(count)) { std::iota(parent_.begin(), parent_.end(), 0); }
@@ -303,22 +310,23 @@ public:
     // chip columns, respects the colours; returns the first that fits, if any.
     std::optional<BoardWiring> Explore(Colours cpu, Colours chip, std::vector<std::pair<int, int>>& fixed)
     {
-        if (!Spend(1024))
+        if (!Spend(1024) || !Refine(cpu, chip))
             return std::nullopt;
-        if (!Refine(cpu, chip))
-            return std::nullopt;
-        if (Settled(cpu))
-            return Try(Pairing(cpu, chip), &cpu, &chip);
         if (auto wiring = Try(Pairing(cpu, chip), &cpu, &chip))
             return wiring;
+        // Lines that the image does not depend on can take each other's
+        // places in any order, so when only they are open, the pairing just
+        // tried stands for every other.
+        if (LineToFix(cpu, chip) < 0)
+            return std::nullopt;
         if (!fixed.empty()) {
             if (!RefineByFixedLines(cpu, chip, fixed) || !Refine(cpu, chip))
                 return std::nullopt;
-            if (Settled(cpu))
+            if (LineToFix(cpu, chip) < 0)
                 return Try(Pairing(cpu, chip), &cpu, &chip);
         }
 
-        const int line = LineToFix(cpu);
+        const int line = LineToFix(cpu, chip);
         const std::uint64_t colour = cpu.Address[std::size_t(line)];
         const std::uint64_t fixedColour = Mix(colour, 0xF1CED + fixed.size());
         for (int column : LinesOf(chip.Address, lines_, colour)) {
@@ -398,11 +406,6 @@ private:
         return false;
     }
 
-    bool Settled(const Colours& cpu) const
-    {
-        return DistinctCount(cpu.Address, cpu.Address, std::size_t(lines_)) == std::size_t(lines_);
-    }
-
     // Pairs every CPU line with a chip column of its colour, both in
     // ascending order within each class.
     ColumnOf Pairing(const Colours& cpu, const Colours& chip) const
@@ -419,14 +422,19 @@ private:
         return columnOf;
     }
 
-    // The lowest CPU line of the smallest class that is not yet single.
-    int LineToFix(const Colours& cpu) const
+    // The lowest CPU line of the smallest class that is not yet single and
+    // not made of free lines alone; -1 when there is none.
+    int LineToFix(const Colours& cpu, const Colours& chip) const
     {
         int best = -1;
         std::size_t bestSize = 0;
         for (int line = 0; line < lines_; ++line) {
-            const std::size_t size = LinesOf(cpu.Address, lines_, cpu.Address[std::size_t(line)]).size();
-            if (size >= 2 && (best < 0 || size < bestSize)) {
+            const std::uint64_t colour = cpu.Address[std::size_t(line)];
+            const std::vector<int> cpuLines = LinesOf(cpu.Address, lines_, colour);
+            const std::size_t size = cpuLines.size();
+            if (size < 2 || (best >= 0 && size >= bestSize))
+                continue;
+            if (!AllFree(cpu_, cpuLines) || !AllFree(chip_, LinesOf(chip.Address, lines_, colour))) {
                 best = line;
                 bestSize = size;
             }
