@@ -20,15 +20,17 @@
 // follows by comparing the bit columns of the moved CPU image with those of
 // the chip image. A class of several equal colours is settled by fixing one
 // line at a time and refining again, this time also by the bits of the fixed
-// lines, with backtracking; most images never need it. Every candidate is
-// checked on all bytes, which is the proof; the caller checks it once more
-// through the engine.
+// lines, with backtracking; most images never need it, and lines that the
+// image does not depend on are never branched on, since any order of them is
+// as good as another. Every candidate is checked on all bytes, which is the
+// proof; the caller checks it once more through the engine.
 //
-// Lines that the images cannot tell apart are found the same way: lines of
-// one colour class are exchangeable exactly when some other wiring that fits
-// puts one where the first wiring put the other, which is first tried as a
-// plain exchange and then searched for with that pair fixed. Every wiring
-// found joins the lines that it moves, data lines included.
+// Lines that the images cannot tell apart are found the same way. Two lines
+// of one colour class can change places exactly when some other wiring that
+// fits puts one where the first wiring put the other; that wiring is first
+// tried as a plain exchange, then searched for with the pair fixed. Every
+// wiring found joins the lines it moves, data lines included, and data bits
+// whose columns are equal in every byte are joined at once.
 
 #include "wiring_search.h"
 

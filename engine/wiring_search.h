@@ -36,8 +36,8 @@ struct WiringSearch {
     bool GroupsMayBeCoarse = false;
 };
 
-// Work allowed by default, in bytes compared; some 300 full passes over a
-// 1 MiB pair.
+// Work allowed by default, in bytes compared: some 250 full passes over a
+// 1 MiB pair, well under a second.
 inline constexpr std::int64_t DefaultSearchWork = std::int64_t{1} << 28;
 
 // Searches for the wiring that turns `cpuImage` into `chipImage`: chip address
