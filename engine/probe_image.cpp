@@ -8,7 +8,7 @@ namespace romwire {
 
 namespace {
 
-// splitmix64: tiny, fully specified and the same everywhere, unlike the
+// splitmix64: tiny, defined to the bit and the same everywhere, unlike the
 // standard library's distributions.
 class ProbeStream {
 public:
