@@ -1,0 +1,158 @@
+// Detection on a 1 MiB pair: the whole of DetectWiring (search, then the
+// engine's confirmation) on a probe image, on a banked image with ambiguous
+// lines and on a regular image that needs the backtracking search; and the
+// search, the engine's confirmation and making a probe apart.
+
+#include "board_wiring.h"
+#include "probe_image.h"
+#include "wiring_detection.h"
+#include "wiring_search.h"
+#include "wiring_verification.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace romwire {
+namespace {
+
+constexpr const ChipProfile& Largest = ChipCatalogue.back();
+
+BoardWiring ShuffledWiring()
+{
+    std::mt19937 random(1);
+    BoardWiring wiring = NativeWiring(Largest.AddressLineCount);
+    std::shuffle(wiring.AddressSource.begin(), wiring.AddressSource.begin() + Largest.AddressLineCount, random);
+    std::shuffle(wiring.DataSource.begin(), wiring.DataSource.end(), random);
+    return wiring;
+}
+
+std::vector<std::uint8_t> Remap(const std::vector<std::uint8_t>& cpu, const BoardWiring& wiring)
+{
+    std::vector<std::uint8_t> chip(cpu.size());
+    for (std::size_t i = 0; i < cpu.size(); ++i) {
+        std::size_t address = 0;
+        for (int j = 0; j < wiring.AddressLineCount; ++j)
+            address |= ((i >> wiring.AddressSource[std::size_t(j)]) & 1u) << j;
+        unsigned stored = 0;
+        for (int j = 0; j < 8; ++j)
+            stored |= ((cpu[i] >> wiring.DataSource[std::size_t(j)]) & 1u) << j;
+        chip[address] = static_cast<std::uint8_t>(stored);
+    }
+    return chip;
+}
+
+// 256 KiB of code-like bytes and 0xFF runs, four times over.
+std::vector<std::uint8_t> BankedImage()
+{
+    std::mt19937 random(2);
+    std::vector<std::uint8_t> bank(262144, 0xFF);
+    for (std::size_t i = 0; i < 60000; ++i)
+        bank[i] = static_cast<std::uint8_t>(random() & 0x3F);
+    std::vector<std::uint8_t> image;
+    for (int copy = 0; copy < 4; ++copy)
+        image.insert(image.end(), bank.begin(), bank.end());
+    return image;
+}
+
+// A0..A3 in a pattern where A0 looks like A2 and A3 without being
+// exchangeable with them, under sixteen lines that select nothing: the
+// search has to prove the difference.
+std::vector<std::uint8_t> RegularImage()
+{
+    const char* pattern = "1110011101111011";
+    std::vector<std::uint8_t> image(1048576);
+    for (std::size_t i = 0; i < image.size(); ++i)
+        image[i] = pattern[i & 15] == '1' ? 0xFF : 0x00;
+    return image;
+}
+
+struct Pair {
+    std::vector<std::uint8_t> Cpu;
+    std::vector<std::uint8_t> Chip;
+};
+
+const Pair& ProbePair()
+{
+    static const Pair pair = [] {
+        auto cpu = MakeProbeImage(Largest, 1);
+        auto chip = Remap(cpu, ShuffledWiring());
+        return Pair{std::move(cpu), std::move(chip)};
+    }();
+    return pair;
+}
+
+const Pair& BankedPair()
+{
+    static const Pair pair = [] {
+        auto cpu = BankedImage();
+        auto chip = Remap(cpu, ShuffledWiring());
+        return Pair{std::move(cpu), std::move(chip)};
+    }();
+    return pair;
+}
+
+const Pair& RegularPair()
+{
+    static const Pair pair = [] {
+        auto cpu = RegularImage();
+        auto chip = Remap(cpu, ShuffledWiring());
+        return Pair{std::move(cpu), std::move(chip)};
+    }();
+    return pair;
+}
+
+void Detect(benchmark::State& state, const Pair& pair, DetectionOutcome expected)
+{
+    for (auto _ : state) {
+        const WiringDetection found = DetectWiring(pair.Cpu, pair.Chip);
+        if (found.Outcome != expected)
+            throw std::logic_error("unexpected detection outcome: " + found.Reason);
+        benchmark::DoNotOptimize(found);
+    }
+}
+
+void BM_DetectProbe1MiB(benchmark::State& state) { Detect(state, ProbePair(), DetectionOutcome::Found); }
+void BM_DetectBanked1MiB(benchmark::State& state) { Detect(state, BankedPair(), DetectionOutcome::Ambiguous); }
+void BM_DetectRegular1MiB(benchmark::State& state) { Detect(state, RegularPair(), DetectionOutcome::Ambiguous); }
+
+void BM_SearchProbe1MiB(benchmark::State& state)
+{
+    const Pair& pair = ProbePair();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindWiring(pair.Cpu, pair.Chip));
+}
+
+void BM_ConfirmThroughEngine1MiB(benchmark::State& state)
+{
+    const Pair& pair = ProbePair();
+    const BoardWiring wiring = ShuffledWiring();
+    for (auto _ : state)
+        if (!VerifyWiring(pair.Cpu, wiring, pair.Chip).Matches)
+            throw std::logic_error("the wiring does not verify");
+}
+
+void BM_MakeProbe1MiB(benchmark::State& state)
+{
+    std::uint64_t seed = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MakeProbeImage(Largest, ++seed));
+}
+
+#define ROMWIRE_DETECTION_BENCHMARK(name) \
+    BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true)
+
+ROMWIRE_DETECTION_BENCHMARK(BM_DetectProbe1MiB);
+ROMWIRE_DETECTION_BENCHMARK(BM_DetectBanked1MiB);
+ROMWIRE_DETECTION_BENCHMARK(BM_DetectRegular1MiB);
+ROMWIRE_DETECTION_BENCHMARK(BM_SearchProbe1MiB);
+ROMWIRE_DETECTION_BENCHMARK(BM_ConfirmThroughEngine1MiB);
+ROMWIRE_DETECTION_BENCHMARK(BM_MakeProbe1MiB);
+
+} // namespace
+} // namespace romwire
+
+BENCHMARK_MAIN();

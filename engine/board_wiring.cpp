@@ -1,0 +1,58 @@
+#include "board_wiring.h"
+
+#include "remap_session.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace romwire {
+
+namespace {
+
+void CheckCount(int addressLineCount)
+{
+    if (addressLineCount < 0 || addressLineCount > AddressLineLimit)
+        throw std::out_of_range("address line count " + std::to_string(addressLineCount) + " out of range");
+}
+
+} // namespace
+
+BoardWiring NativeWiring(int addressLineCount)
+{
+    CheckCount(addressLineCount);
+    BoardWiring wiring;
+    wiring.AddressLineCount = addressLineCount;
+    for (int j = 0; j < AddressLineLimit; ++j)
+        wiring.AddressSource[std::size_t(j)] = j;
+    for (int j = 0; j < DataLineLimit; ++j)
+        wiring.DataSource[std::size_t(j)] = j;
+    return wiring;
+}
+
+AddressPinSlot AddressSlotOfColumn(int column)
+{
+    for (int s = 0; s < AddressPinSlotCount; ++s)
+        if (AddressSlotNativeLines[std::size_t(s)] == column)
+            return AddressPinSlot{s};
+    throw std::out_of_range("address column " + std::to_string(column) + " out of range");
+}
+
+void ApplyWiring(RemapSession& session, const BoardWiring& wiring)
+{
+    CheckCount(wiring.AddressLineCount);
+    for (int j = 0; j < wiring.AddressLineCount; ++j) {
+        const int line = wiring.AddressSource[std::size_t(j)];
+        if (line < 0 || line >= AddressLineLimit)
+            throw std::out_of_range("address line " + std::to_string(line) + " out of range");
+    }
+    for (int line : wiring.DataSource)
+        if (line < 0 || line >= DataLineLimit)
+            throw std::out_of_range("data line " + std::to_string(line) + " out of range");
+
+    for (int j = 0; j < wiring.AddressLineCount; ++j)
+        session.ReassignAddressPin(AddressSlotOfColumn(j), wiring.AddressSource[std::size_t(j)]);
+    for (int j = 0; j < DataLineLimit; ++j)
+        session.ReassignDataPin(DataPinSlot{j}, wiring.DataSource[std::size_t(j)]);
+}
+
+} // namespace romwire

@@ -1,0 +1,42 @@
+#pragma once
+
+// A board's wiring in the engine's own terms: for each chip address column
+// (a chip address line Aj) and each chip data column (Dj), the CPU line that
+// reaches it. Detection finds one; the session applies one.
+
+#include "pin_map.h"
+
+#include <array>
+
+namespace romwire {
+
+class RemapSession;
+
+struct BoardWiring {
+    // Chip address columns 0..AddressLineCount-1 are wired; the columns above
+    // are lines the chip does not have.
+    int AddressLineCount = 0;
+    // Chip address column j takes CPU address line AddressSource[j].
+    std::array<int, AddressLineLimit> AddressSource{};
+    // Chip data column j takes CPU data line DataSource[j].
+    std::array<int, DataLineLimit> DataSource{};
+
+    friend bool operator==(const BoardWiring&, const BoardWiring&) = default;
+};
+
+// The chip's own wiring: every column takes the CPU line of its number.
+// Throws std::out_of_range for a count outside 0..20.
+BoardWiring NativeWiring(int addressLineCount);
+
+// The address slot whose pin natively carries chip address line `column`.
+// Throws std::out_of_range for a column outside 0..19.
+AddressPinSlot AddressSlotOfColumn(int column);
+
+// Reassigns, on a session whose bit tables are built, the address slots of
+// columns 0..AddressLineCount-1 and all eight data slots to the wiring's
+// lines; slots of the columns above are left as they are. Throws
+// std::out_of_range, before changing anything, when the count is outside
+// 0..20 or a line is outside 0..19 (address) or 0..7 (data).
+void ApplyWiring(RemapSession& session, const BoardWiring& wiring);
+
+} // namespace romwire

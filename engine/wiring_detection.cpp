@@ -1,0 +1,89 @@
+#include "wiring_detection.h"
+
+#include "image_file.h"
+#include "remap_session.h"
+#include "wiring_search.h"
+#include "wiring_verification.h"
+
+#include <bit>
+#include <functional>
+
+namespace romwire {
+
+namespace {
+
+constexpr std::size_t LargestImage = std::size_t{1} << AddressLineLimit;
+
+WiringDetection NoWiring(std::string reason)
+{
+    WiringDetection detection;
+    detection.Reason = std::move(reason);
+    return detection;
+}
+
+std::string SearchFailureText(SearchFailure failure)
+{
+    switch (failure) {
+    case SearchFailure::BitCountsDiffer:
+        return "No wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits "
+               "within them, but the two images differ in how many of their bytes have each number of bits set.";
+    case SearchFailure::LimitReached:
+        return "The images are too regular for their wiring to be worked out in reasonable time. Burn a probe "
+               "image, read it back through the board and detect from that pair instead.";
+    case SearchFailure::NoWiring:
+    case SearchFailure::None:
+        break;
+    }
+    return "No wiring of the address and data lines turns the CPU image into the chip image.";
+}
+
+using Confirm = std::function<WiringCheck(const BoardWiring&)>;
+
+WiringDetection Detect(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage,
+                       const Confirm& confirm)
+{
+    if (cpuImage.size() != chipImage.size())
+        return NoWiring("The CPU image is " + std::to_string(cpuImage.size()) + " bytes long and the chip image "
+                        + std::to_string(chipImage.size())
+                        + " bytes. A wiring keeps the size, so none can turn one into the other.");
+    const std::size_t size = cpuImage.size();
+    if (size == 0 || size > LargestImage || !std::has_single_bit(size))
+        return NoWiring("The images are " + std::to_string(size)
+                        + " bytes long. Only images of a power of two bytes up to 1048576 have a wiring to find, "
+                          "since n address lines reach exactly 2^n bytes.");
+
+    const WiringSearch search = FindWiring(cpuImage, chipImage);
+    if (!search.Wiring)
+        return NoWiring(SearchFailureText(search.Failure));
+
+    const WiringCheck check = confirm(*search.Wiring);
+    if (!check.Matches)
+        return NoWiring("The wiring found was not confirmed by the remap engine. " + check.Reason);
+
+    WiringDetection detection;
+    detection.Wiring = *search.Wiring;
+    detection.AmbiguousAddressLines = search.AddressGroups;
+    detection.AmbiguousDataLines = search.DataGroups;
+    detection.GroupsMayBeCoarse = search.GroupsMayBeCoarse;
+    detection.Outcome = detection.AmbiguousAddressLines.empty() && detection.AmbiguousDataLines.empty()
+                          ? DetectionOutcome::Found
+                          : DetectionOutcome::Ambiguous;
+    return detection;
+}
+
+} // namespace
+
+WiringDetection DetectWiring(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage)
+{
+    return Detect(cpuImage, chipImage,
+                  [&](const BoardWiring& wiring) { return VerifyWiring(cpuImage, wiring, chipImage); });
+}
+
+WiringDetection DetectWiringInFiles(const std::filesystem::path& cpuImage, const std::filesystem::path& chipImage)
+{
+    const std::vector<std::uint8_t> cpu = ReadImageFile(cpuImage, MaxImageSize);
+    const std::vector<std::uint8_t> chip = ReadImageFile(chipImage, MaxImageSize);
+    return Detect(cpu, chip, [&](const BoardWiring& wiring) { return VerifyWiring(cpuImage, wiring, chip); });
+}
+
+} // namespace romwire

@@ -1,0 +1,116 @@
+#include "board_wiring.h"
+#include "remap_session.h"
+#include "test_files.h"
+#include "wiring_reference.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace romwire {
+namespace {
+
+using test::RandomBytes;
+using test::RandomWiring;
+using test::RemapByMeaning;
+
+class BoardWiringTest : public ::testing::Test {
+protected:
+    void Load(const std::vector<std::uint8_t>& bytes)
+    {
+        const auto path = folder / "image.bin";
+        test::WriteFile(path, bytes);
+        session.LoadImage(path);
+        session.BuildBitTables(sink);
+    }
+
+    std::vector<std::uint8_t> Build()
+    {
+        session.BuildOutput(sink);
+        std::vector<std::uint8_t> out;
+        for (std::int32_t p = 1; p <= session.OutputSize(); ++p)
+            out.push_back(session.OutputBytes(p));
+        return out;
+    }
+
+    bool WorkingTablesUnchanged() const
+    {
+        for (std::int32_t a = 0; a < session.ImageSize(); ++a)
+            for (int j = 0; j < 20; ++j)
+                if (session.RemappedAddressBits(j, a) != session.AddressBits(j, a))
+                    return false;
+        for (std::int32_t p = 1; p <= session.ImageSize(); ++p)
+            for (int j = 0; j < 8; ++j)
+                if (session.RemappedDataBits(j, p) != session.DataBits(j, p))
+                    return false;
+        return true;
+    }
+
+    test::TempFolder folder;
+    RemapSession session;
+    test::RecordingSink sink;
+};
+
+TEST(BoardWiring, AddressSlotOfColumnIsTheSlotOfThatNativeLine)
+{
+    for (int column = 0; column < 20; ++column)
+        EXPECT_EQ(NativeLine(AddressSlotOfColumn(column)), column) << column;
+    EXPECT_EQ(AddressSlotOfColumn(0), AddressPinSlot{11});
+    EXPECT_EQ(AddressSlotOfColumn(19), AddressPinSlot{0});
+    EXPECT_THROW(AddressSlotOfColumn(-1), std::out_of_range);
+    EXPECT_THROW(AddressSlotOfColumn(20), std::out_of_range);
+}
+
+TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
+{
+    const BoardWiring wiring = NativeWiring(17);
+    EXPECT_EQ(wiring.AddressLineCount, 17);
+    for (int j = 0; j < 20; ++j)
+        EXPECT_EQ(wiring.AddressSource[std::size_t(j)], j);
+    for (int j = 0; j < 8; ++j)
+        EXPECT_EQ(wiring.DataSource[std::size_t(j)], j);
+    EXPECT_THROW(NativeWiring(21), std::out_of_range);
+    EXPECT_THROW(NativeWiring(-1), std::out_of_range);
+}
+
+TEST_F(BoardWiringTest, AppliedWiringsRemapAsTheyMean)
+{
+    std::mt19937 random(51);
+    for (int lines : {3, 12, 17}) {
+        const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(lines));
+        Load(image);
+        const BoardWiring wiring = RandomWiring(lines, random);
+        ApplyWiring(session, wiring);
+        EXPECT_EQ(Build(), RemapByMeaning(image, wiring)) << lines << " address lines";
+    }
+}
+
+TEST_F(BoardWiringTest, ColumnsAboveTheCountAreLeftAlone)
+{
+    Load(RandomBytes(4096, 3));
+    session.ReassignAddressPin(AddressSlotOfColumn(19), 2);
+    std::mt19937 random(8);
+    ApplyWiring(session, RandomWiring(12, random));
+    for (std::int32_t a = 0; a < 4096; ++a)
+        ASSERT_EQ(session.RemappedAddressBits(19, a), session.AddressBits(2, a)) << a;
+}
+
+TEST_F(BoardWiringTest, LinesOutOfRangeAreRefusedBeforeAnythingChanges)
+{
+    Load(RandomBytes(4096, 4));
+    BoardWiring badAddress = NativeWiring(12);
+    badAddress.AddressSource[0] = 5;
+    badAddress.AddressSource[7] = 20;
+    BoardWiring badData = NativeWiring(12);
+    badData.DataSource[0] = 3;
+    badData.DataSource[5] = -1;
+    BoardWiring badCount = NativeWiring(12);
+    badCount.AddressLineCount = 21;
+    for (const BoardWiring& wiring : {badAddress, badData, badCount}) {
+        EXPECT_THROW(ApplyWiring(session, wiring), std::out_of_range);
+        EXPECT_TRUE(WorkingTablesUnchanged());
+    }
+}
+
+} // namespace
+} // namespace romwire
