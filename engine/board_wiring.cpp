@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace romwire {
 
@@ -37,7 +38,7 @@ AddressPinSlot AddressSlotOfColumn(int column)
     throw std::out_of_range("address column " + std::to_string(column) + " out of range");
 }
 
-void ApplyWiring(RemapSession& session, const BoardWiring& wiring)
+void ApplyWiring(const BoardWiring& wiring, RemapSession& session)
 {
     CheckCount(wiring.AddressLineCount);
     for (int j = 0; j < wiring.AddressLineCount; ++j) {
@@ -49,10 +50,13 @@ void ApplyWiring(RemapSession& session, const BoardWiring& wiring)
         if (line < 0 || line >= DataLineLimit)
             throw std::out_of_range("data line " + std::to_string(line) + " out of range");
 
+    std::vector<AddressReassignment> address;
     for (int j = 0; j < wiring.AddressLineCount; ++j)
-        session.ReassignAddressPin(AddressSlotOfColumn(j), wiring.AddressSource[std::size_t(j)]);
+        address.push_back({AddressSlotOfColumn(j), wiring.AddressSource[std::size_t(j)]});
+    std::vector<DataReassignment> data;
     for (int j = 0; j < DataLineLimit; ++j)
-        session.ReassignDataPin(DataPinSlot{j}, wiring.DataSource[std::size_t(j)]);
+        data.push_back({DataPinSlot{j}, wiring.DataSource[std::size_t(j)]});
+    session.ReassignPins(address, data);
 }
 
 } // namespace romwire

@@ -32,11 +32,12 @@ BoardWiring NativeWiring(int addressLineCount);
 // Throws std::out_of_range for a column outside 0..19.
 AddressPinSlot AddressSlotOfColumn(int column);
 
-// Reassigns, on a session whose bit tables are built, the address slots of
-// columns 0..AddressLineCount-1 and all eight data slots to the wiring's
-// lines; slots of the columns above are left as they are. Throws
+// Reassigns, on a session whose bit tables are built and in one
+// ReassignPins, the address slots of columns 0..AddressLineCount-1 and all
+// eight data slots to the wiring's lines; slots of the columns above are
+// left as they are. Throws
 // std::out_of_range, before changing anything, when the count is outside
 // 0..20 or a line is outside 0..19 (address) or 0..7 (data).
-void ApplyWiring(RemapSession& session, const BoardWiring& wiring);
+void ApplyWiring(const BoardWiring& wiring, RemapSession& session);
 
 } // namespace romwire

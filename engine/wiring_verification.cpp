@@ -102,7 +102,7 @@ WiringCheck VerifyWiring(const std::filesystem::path& cpuImage, const BoardWirin
 
     SilentSink silent;
     session.BuildBitTables(silent);
-    ApplyWiring(session, wiring);
+    ApplyWiring(wiring, session);
     try {
         session.BuildOutput(silent);
     } catch (const RemapError& error) {

@@ -80,7 +80,7 @@ TEST_F(BoardWiringTest, AppliedWiringsRemapAsTheyMean)
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(lines));
         Load(image);
         const BoardWiring wiring = RandomWiring(lines, random);
-        ApplyWiring(session, wiring);
+        ApplyWiring(wiring, session);
         EXPECT_EQ(Build(), RemapByMeaning(image, wiring)) << lines << " address lines";
     }
 }
@@ -90,7 +90,7 @@ TEST_F(BoardWiringTest, ColumnsAboveTheCountAreLeftAlone)
     Load(RandomBytes(4096, 3));
     session.ReassignAddressPin(AddressSlotOfColumn(19), 2);
     std::mt19937 random(8);
-    ApplyWiring(session, RandomWiring(12, random));
+    ApplyWiring(RandomWiring(12, random), session);
     for (std::int32_t a = 0; a < 4096; ++a)
         ASSERT_EQ(session.RemappedAddressBits(19, a), session.AddressBits(2, a)) << a;
 }
@@ -107,7 +107,7 @@ TEST_F(BoardWiringTest, LinesOutOfRangeAreRefusedBeforeAnythingChanges)
     BoardWiring badCount = NativeWiring(12);
     badCount.AddressLineCount = 21;
     for (const BoardWiring& wiring : {badAddress, badData, badCount}) {
-        EXPECT_THROW(ApplyWiring(session, wiring), std::out_of_range);
+        EXPECT_THROW(ApplyWiring(wiring, session), std::out_of_range);
         EXPECT_TRUE(WorkingTablesUnchanged());
     }
 }
