@@ -155,7 +155,13 @@ void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = folder / ("." + path.filename().string() + "." + std::to_string(random() % 1000000) + ".tmp");
+        // Appended piece by piece: prepending trips GCC 12's -Wrestrict false alarm.
+        std::string name = ".";
+        name += path.filename().string();
+        name += ".";
+        name += std::to_string(random() % 1000000);
+        name += ".tmp";
+        temporary = folder / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
