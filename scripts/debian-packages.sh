@@ -25,3 +25,9 @@ ROMWIRE_BUILD_PACKAGES=(
     libgtest-dev libbenchmark-dev
     qt6-base-dev qt6-base-private-dev libcli11-dev
 )
+
+# What making the window's screenshot takes beyond that: a virtual X server
+# and the font the picture shows.
+ROMWIRE_SCREENSHOT_PACKAGES=(
+    xvfb xauth fonts-dejavu-core
+)
