@@ -18,9 +18,16 @@ ensure_debian_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing everything takes.
+# What building and testing everything takes. The window tests queue input
+# the way the window system does, through Qt's platform API (private-dev).
 ROMWIRE_BUILD_PACKAGES=(
     cmake make g++ pkg-config
     libgtest-dev libbenchmark-dev
-    qt6-base-dev libcli11-dev
+    qt6-base-dev qt6-base-private-dev libcli11-dev
+)
+
+# What making the window's screenshot takes beyond that: a virtual X server
+# and the font the picture shows.
+ROMWIRE_SCREENSHOT_PACKAGES=(
+    xvfb xauth fonts-dejavu-core
 )

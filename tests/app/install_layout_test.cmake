@@ -1,0 +1,30 @@
+# Installs the build into a fresh prefix and checks what lands there.
+file(REMOVE_RECURSE "${PREFIX}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
+                RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(program "${PREFIX}/${BINDIR}/romwire")
+set(desktop "${PREFIX}/${DATADIR}/applications/romwire.desktop")
+set(icon "${PREFIX}/${DATADIR}/icons/hicolor/48x48/apps/romwire.png")
+foreach(installed IN ITEMS "${program}" "${desktop}" "${icon}")
+    if(NOT EXISTS "${installed}")
+        message(FATAL_ERROR "not installed: ${installed}")
+    endif()
+endforeach()
+
+file(READ "${desktop}" entry)
+foreach(line IN ITEMS "[Desktop Entry]" "Type=Application" "Exec=romwire" "Icon=romwire")
+    string(FIND "${entry}" "${line}\n" found)
+    if(found EQUAL -1)
+        message(FATAL_ERROR "the desktop entry lacks the line ${line}")
+    endif()
+endforeach()
+
+file(SHA256 "${icon}" installed_icon)
+file(SHA256 "${ICON}" source_icon)
+if(NOT installed_icon STREQUAL source_icon)
+    message(FATAL_ERROR "the installed icon is not the program's icon")
+endif()

@@ -1,0 +1,363 @@
+// The window's states and what each handler does: Open, the chip chosen,
+// the pin boxes and Save, driven through the real controls.
+
+#include "user_actions.h"
+#include "window_fixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace romwire::test {
+namespace {
+
+constexpr std::size_t Size27C010 = 131072;
+
+// The default text of address slot s: its pin's own line.
+const std::array<const char*, 20> DefaultAddressTexts = {
+    "A19", "A16", "A15", "A12", "A7", "A6", "A5", "A4", "A3", "A2",
+    "A1",  "A0",  "A10", "A11", "A9", "A8", "A13", "A14", "A17", "A18",
+};
+
+struct Chip {
+    const char* Name;
+    std::size_t Size;
+    const char* DisplayName;
+    int AddressLines;
+    std::map<int, std::string> FixedSlots;
+};
+
+void PrintTo(const Chip& chip, std::ostream* out) { *out << chip.Name; }
+
+const std::array<Chip, 4> Chips = {{
+    {"27C010", 131072, "27C010  128KB", 17, {{0, "VPP"}, {19, "/PGM"}, {18, "NC"}}},
+    {"27C020", 262144, "27C020  256KB", 18, {{0, "VPP"}, {19, "/PGM"}}},
+    {"27C040", 524288, "27C040  512KB", 19, {{0, "VPP"}}},
+    {"27C080", 1048576, "27C080  1024KB", 20, {}},
+}};
+
+class BehaviourTest : public WindowTest {
+protected:
+    // Opens a 27C010 image and chooses its chip.
+    void SetUp27C010()
+    {
+        Open(WriteImage("prg.bin", Size27C010));
+        ChooseChip();
+        ASSERT_TRUE(SaveButton().isEnabled());
+    }
+};
+
+TEST_F(BehaviourTest, CancellingTheOpenDialogChangesNothingAtStartOrWhenSetUp)
+{
+    const std::vector<std::string> start = DescribeControls(*window);
+    dialogs->OpenAnswers.push_back(std::nullopt);
+    ClickButton(OpenButton());
+    EXPECT_EQ(DescribeControls(*window), start);
+    EXPECT_EQ(window->Session().ImageSize(), 0);
+
+    SetUp27C010();
+    PickWithMouse(AddressBox(5), 3);
+    const std::vector<std::string> setUp = DescribeControls(*window);
+    const SessionState session = Snapshot(window->Session());
+    dialogs->OpenAnswers.push_back(std::nullopt);
+    ClickButton(OpenButton());
+    EXPECT_EQ(DescribeControls(*window), setUp);
+    EXPECT_TRUE(Snapshot(window->Session()) == session);
+    EXPECT_TRUE(dialogs->Messages.empty());
+}
+
+TEST_F(BehaviourTest, OpenDialogStartsInTheProgramsFolderWithOneBinFilterEveryTime)
+{
+    dialogs->OpenAnswers = {std::nullopt, std::nullopt};
+    ClickButton(OpenButton());
+    ClickButton(OpenButton());
+
+    ASSERT_EQ(dialogs->OpenQuestions.size(), 2u);
+    for (const ScriptedDialogs::OpenQuestion& question : dialogs->OpenQuestions) {
+        EXPECT_EQ(question.InitialDirectory, QCoreApplication::applicationDirPath());
+        EXPECT_EQ(question.Filter, "PRG.bin or CHR.bin (*.bin)");
+    }
+}
+
+TEST_F(BehaviourTest, OpeningA27C010ImageAtStartOffersItsChipAndNothingElse)
+{
+    Open(WriteImage("prg.bin", Size27C010));
+
+    EXPECT_TRUE(ChipBox().isEnabled());
+    EXPECT_EQ(Entries(ChipBox()), std::vector<std::string>{"27C010  128KB"});
+    EXPECT_EQ(ChipBox().Text(), "Target Chip");
+    for (int slot = 0; slot < 20; ++slot)
+        EXPECT_FALSE(AddressBox(slot).isEnabled()) << slot;
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_FALSE(DataBox(slot).isEnabled()) << slot;
+    EXPECT_FALSE(SaveButton().isEnabled());
+    EXPECT_EQ(StatusLabel().text(), "");
+    EXPECT_EQ(ProgressBar().value(), 100);
+    EXPECT_TRUE(dialogs->Messages.empty());
+    EXPECT_EQ(window->Session().ImageSize(), 131072);
+    EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
+}
+
+TEST_F(BehaviourTest, OpeningAnImageOfNoChipsSizeWarnsFirstThenLoadsIt)
+{
+    const auto path = WriteImage("odd.bin", 100000);
+    log.clear();
+    Open(path);
+
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+    EXPECT_EQ(dialogs->Messages[0].Title, "Oops!");
+    EXPECT_EQ(dialogs->Messages[0].Text, "Do you want to mess up your EPROM? Check your binary file size!");
+    const std::vector<QString> expected = {"open",        "message Oops!", "painted Loading", "progress 10",
+                                           "progress 25", "progress 40",   "progress 55",     "progress 70",
+                                           "progress 85", "progress 100"};
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+    EXPECT_EQ(window->Session().ImageSize(), 100000);
+
+    // Only "Open" leads anywhere: the chip box is enabled, but empty.
+    EXPECT_TRUE(ChipBox().isEnabled());
+    EXPECT_EQ(ChipBox().ListCount(), 0);
+    ClickArrow(ChipBox());
+    PressKey(*ChipBox().view(), Qt::Key_Return);
+    ChipBox().hidePopup();
+    EXPECT_FALSE(AddressBox(5).isEnabled());
+    EXPECT_FALSE(DataBox(0).isEnabled());
+    EXPECT_FALSE(SaveButton().isEnabled());
+    EXPECT_EQ(StatusLabel().text(), "");
+}
+
+class ChipSetupTest : public WindowTest, public ::testing::WithParamInterface<Chip> {};
+
+TEST_P(ChipSetupTest, ChoosingTheChipSetsUpEveryPinBoxForIt)
+{
+    const Chip& chip = GetParam();
+    Open(WriteImage("image.bin", chip.Size));
+    ASSERT_EQ(Entries(ChipBox()), std::vector<std::string>{chip.DisplayName});
+
+    ChooseChip();
+
+    EXPECT_EQ(ChipBox().Text(), chip.DisplayName);
+    for (int slot = 0; slot < 20; ++slot) {
+        SCOPED_TRACE("address slot " + std::to_string(slot));
+        const PickComboBox& box = AddressBox(slot);
+        EXPECT_EQ(Entries(box), LineTexts('A', chip.AddressLines));
+        const auto fixed = chip.FixedSlots.find(slot);
+        if (fixed == chip.FixedSlots.end()) {
+            EXPECT_EQ(box.Text().toStdString(), DefaultAddressTexts[std::size_t(slot)]);
+            EXPECT_TRUE(box.isEnabled());
+        } else {
+            EXPECT_EQ(box.Text().toStdString(), fixed->second);
+            EXPECT_FALSE(box.isEnabled());
+        }
+    }
+    for (int slot = 0; slot < 8; ++slot) {
+        EXPECT_EQ(DataBox(slot).Text(), QStringLiteral("D%1").arg(slot));
+        EXPECT_EQ(Entries(DataBox(slot)), LineTexts('D', 8));
+        EXPECT_TRUE(DataBox(slot).isEnabled());
+    }
+    EXPECT_TRUE(SaveButton().isEnabled());
+    for (const char* name : {"Combo4", "Combo5", "Combo6", "Combo7"})
+        EXPECT_FALSE(Box(name).isEnabled()) << name;
+    EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Chips),
+                         [](const ::testing::TestParamInfo<Chip>& info) { return std::string("Chip") + info.param.Name; });
+
+TEST_F(BehaviourTest, PickingA5ForPin12CopiesAddressLine5IntoItsColumn)
+{
+    SetUp27C010();
+    const RemapSession& session = window->Session();
+
+    PickWithMouse(AddressBox(11), 5);
+
+    EXPECT_EQ(AddressBox(11).Text(), "A5");
+    EXPECT_EQ(RemappedAddressColumn(session, 0), AddressColumn(session, 5));
+    for (int bit = 1; bit < 20; ++bit)
+        EXPECT_EQ(RemappedAddressColumn(session, bit), AddressColumn(session, bit)) << bit;
+    for (int bit = 0; bit < 8; ++bit)
+        EXPECT_EQ(RemappedDataColumn(session, bit), DataColumn(session, bit)) << bit;
+    EXPECT_EQ(StatusLabel().text(), "");
+    EXPECT_EQ(ProgressBar().value(), 100);
+}
+
+TEST_F(BehaviourTest, PickingD7ForPin13CopiesDataLine7IntoColumn0)
+{
+    SetUp27C010();
+    const RemapSession& session = window->Session();
+
+    PickWithKeyboard(DataBox(0), 7);
+
+    EXPECT_EQ(DataBox(0).Text(), "D7");
+    EXPECT_EQ(RemappedDataColumn(session, 0), DataColumn(session, 7));
+    for (int bit = 1; bit < 8; ++bit)
+        EXPECT_EQ(RemappedDataColumn(session, bit), DataColumn(session, bit)) << bit;
+    for (int bit = 0; bit < 20; ++bit)
+        EXPECT_EQ(RemappedAddressColumn(session, bit), AddressColumn(session, bit)) << bit;
+}
+
+TEST_F(BehaviourTest, PickingTheShownEntryAgainAfterALoadReachesTheEngineAgain)
+{
+    SetUp27C010();
+    const auto path = WriteImage("prg.bin", Size27C010);
+    PickWithMouse(AddressBox(11), 5);
+    Open(path); // the working tables are the chip's own wiring again; the box still shows "A5"
+    ASSERT_EQ(AddressBox(11).Text(), "A5");
+    ASSERT_EQ(RemappedAddressColumn(window->Session(), 0), AddressColumn(window->Session(), 0));
+
+    PickWithMouse(AddressBox(11), 5);
+
+    EXPECT_EQ(RemappedAddressColumn(window->Session(), 0), AddressColumn(window->Session(), 5));
+}
+
+TEST_F(BehaviourTest, OpeningAnotherImageKeepsThePinBoxesOfTheEarlierChip)
+{
+    SetUp27C010();
+    PickWithMouse(AddressBox(5), 3);
+    const std::string chipText = ChipBox().Text().toStdString();
+    std::vector<std::string> pinBoxes;
+    for (const std::string& line : DescribeControls(*window))
+        if (line.rfind("Combo2", 0) == 0 || line.rfind("Combo3", 0) == 0)
+            pinBoxes.push_back(line);
+
+    Open(WriteImage("chr.bin", 262144));
+
+    EXPECT_EQ(Entries(ChipBox()), std::vector<std::string>{"27C020  256KB"});
+    EXPECT_EQ(ChipBox().Text().toStdString(), chipText) << "Open does not touch the shown text";
+    std::vector<std::string> after;
+    for (const std::string& line : DescribeControls(*window))
+        if (line.rfind("Combo2", 0) == 0 || line.rfind("Combo3", 0) == 0)
+            after.push_back(line);
+    EXPECT_EQ(after, pinBoxes);
+    EXPECT_EQ(AddressBox(18).Text(), "NC");
+    EXPECT_FALSE(AddressBox(18).isEnabled());
+    EXPECT_TRUE(SaveButton().isEnabled());
+    EXPECT_EQ(window->Session().ImageSize(), 262144);
+    EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
+}
+
+TEST_F(BehaviourTest, ChoosingTheChipAgainResetsTheTextsButNotTheTables)
+{
+    SetUp27C010();
+    PickWithMouse(AddressBox(5), 3);
+    PickWithKeyboard(AddressBox(13), 0);
+    PickWithMouse(DataBox(2), 5);
+    const SessionState picked = Snapshot(window->Session());
+
+    ChooseChip();
+
+    EXPECT_EQ(AddressBox(5).Text(), "A6");
+    EXPECT_EQ(AddressBox(13).Text(), "A11");
+    EXPECT_EQ(DataBox(2).Text(), "D2");
+    EXPECT_TRUE(Snapshot(window->Session()) == picked);
+    EXPECT_EQ(RemappedAddressColumn(window->Session(), 6), AddressColumn(window->Session(), 3));
+}
+
+// Regression: Qt's combo box turned Tab over a box whose text had been reset
+// to its default into a pick of that default, rewriting the column.
+TEST_F(BehaviourTest, TabbingAndWheelingThroughBoxesResetByTheChipRewireNothing)
+{
+    SetUp27C010();
+    PickWithMouse(AddressBox(5), 3);
+    PickWithMouse(DataBox(2), 5);
+    ChooseChip();
+    const SessionState picked = Snapshot(window->Session());
+
+    ClickIntoTextField(AddressBox(4));
+    std::vector<QString> visited;
+    for (int press = 0; press < 30; ++press) {
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "after " << press << " presses";
+        visited.push_back(focused->objectName());
+        PressKey(*focused, Qt::Key_Tab);
+    }
+    EXPECT_NE(std::find(visited.begin(), visited.end(), QStringLiteral("Combo2(5)")), visited.end());
+    EXPECT_NE(std::find(visited.begin(), visited.end(), QStringLiteral("Combo3(2)")), visited.end());
+    ClickIntoTextField(DataBox(2));
+    PressKey(DataBox(2), Qt::Key_Return);
+    ClickIntoTextField(AddressBox(5));
+    PressKey(AddressBox(5), Qt::Key_Enter);
+    for (const int slot : {5, 6, 11})
+        TurnWheelOver(AddressBox(slot), -2);
+    TurnWheelOver(DataBox(2), 1);
+
+    EXPECT_TRUE(Snapshot(window->Session()) == picked);
+    EXPECT_EQ(AddressBox(5).Text(), "A6");
+    EXPECT_EQ(DataBox(2).Text(), "D2");
+}
+
+TEST_F(BehaviourTest, TypingIntoAPinBoxChangesOnlyWhatItShows)
+{
+    SetUp27C010();
+    const SessionState before = Snapshot(window->Session());
+
+    ClickIntoTextField(AddressBox(5));
+    AddressBox(5).lineEdit()->selectAll();
+    Type(AddressBox(5), QStringLiteral("A2"));
+    PressKey(AddressBox(5), Qt::Key_Return);
+    PressKey(AddressBox(5), Qt::Key_Tab);
+
+    EXPECT_EQ(AddressBox(5).Text(), "A2");
+    EXPECT_EQ(Entries(AddressBox(5)), LineTexts('A', 17));
+    EXPECT_TRUE(Snapshot(window->Session()) == before);
+    EXPECT_EQ(StatusLabel().text(), "");
+}
+
+TEST_F(BehaviourTest, SaveProposesOutputBinAndCancellingWritesNothing)
+{
+    SetUp27C010();
+    const std::vector<std::string> files = folder.Entries();
+    const std::vector<std::string> controls = DescribeControls(*window);
+    log.clear();
+
+    dialogs->SaveAnswers.push_back(std::nullopt);
+    ClickButton(SaveButton());
+
+    ASSERT_EQ(dialogs->SaveQuestions.size(), 1u);
+    EXPECT_EQ(dialogs->SaveQuestions[0].ProposedName, "Output.bin");
+    EXPECT_EQ(dialogs->SaveQuestions[0].Filter, "Binary file (*.bin)");
+    EXPECT_EQ(folder.Entries(), files);
+    EXPECT_EQ(DescribeControls(*window), controls);
+    EXPECT_EQ(window->Session().OutputSize(), 0) << "nothing was built";
+    EXPECT_EQ(log, std::vector<QString>{"save"});
+}
+
+TEST_F(BehaviourTest, CompletedSaveWritesTheImageAndLeavesStatusEmptyAndProgressFull)
+{
+    const std::vector<std::uint8_t> image = RandomBytes(Size27C010, 7);
+    Open(WriteImage("prg.bin", image));
+    ChooseChip();
+    log.clear();
+
+    SaveTo(folder / "Output.bin");
+
+    EXPECT_EQ(ReadFile(folder / "Output.bin"), image);
+    EXPECT_EQ(StatusLabel().text(), "");
+    EXPECT_EQ(ProgressBar().value(), 100);
+    EXPECT_TRUE(dialogs->Messages.empty());
+    const std::vector<QString> expected = {"save",        "painted Saving", "progress 10", "progress 25", "progress 40",
+                                           "progress 55", "progress 70",    "progress 85", "progress 100"};
+    ASSERT_GE(log.size(), expected.size());
+    EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+}
+
+TEST_F(BehaviourTest, AnEarlierSetupStaysUsableAfterLoadingAnImageOfNoChipsSize)
+{
+    SetUp27C010();
+    const std::vector<std::uint8_t> odd = RandomBytes(100000, 3);
+    Open(WriteImage("odd.bin", odd));
+    ASSERT_EQ(dialogs->Messages.size(), 1u);
+
+    EXPECT_TRUE(SaveButton().isEnabled());
+    EXPECT_TRUE(AddressBox(5).isEnabled());
+    EXPECT_EQ(ChipBox().ListCount(), 0);
+    SaveTo(folder / "odd-out.bin");
+    EXPECT_EQ(ReadFile(folder / "odd-out.bin"), odd);
+}
+
+} // namespace
+} // namespace romwire::test

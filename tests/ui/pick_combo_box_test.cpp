@@ -1,0 +1,313 @@
+// The pick box on its own: only a pick in its open list is a Click, and
+// none of the ways in which Qt's editable combo box changes its entry or its
+// list without one gets through.
+
+#include "pick_combo_box.h"
+#include "user_actions.h"
+
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace romwire::test {
+namespace {
+
+// Two boxes side by side in a shown, active window, each holding "A0" to
+// "A16" like an address-pin box set up for a 27C010.
+class PickComboBoxTest : public ::testing::Test {
+protected:
+    static constexpr int EntryCount = 17;
+
+    PickComboBoxTest() : box(&host), other(&host), clicks(&box, &PickComboBox::Click)
+    {
+        host.resize(200, 60);
+        box.setGeometry(10, 10, 49, 21);
+        other.setGeometry(100, 10, 49, 21);
+        for (PickComboBox* b : {&box, &other})
+            for (int line = 0; line < EntryCount; ++line)
+                b->AddItem(QStringLiteral("A%1").arg(line));
+        host.show();
+        host.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&host));
+    }
+
+    // The state after the window set a box's default text: Qt's current entry
+    // ("A0", from adding to an empty list) is not the one shown.
+    void ShowDefault(const QString& text)
+    {
+        box.SetText(text);
+        ASSERT_EQ(box.currentIndex(), 0);
+    }
+
+    void ExpectNoPick(const QString& shown, int index = 0)
+    {
+        EXPECT_EQ(clicks.count(), 0);
+        EXPECT_EQ(box.ListCount(), EntryCount);
+        EXPECT_EQ(box.Text(), shown);
+        EXPECT_EQ(box.currentIndex(), index);
+    }
+
+    QWidget host;
+    PickComboBox box;
+    PickComboBox other;
+    QSignalSpy clicks;
+};
+
+TEST_F(PickComboBoxTest, MousePickInTheListIsAClickAtThatPosition)
+{
+    ShowDefault(QStringLiteral("A6"));
+    int positionDuringClick = -1;
+    QObject::connect(&box, &PickComboBox::Click, [&] { positionDuringClick = box.ListIndex(); });
+
+    PickWithMouse(box, 3);
+
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(positionDuringClick, 3);
+    EXPECT_EQ(box.Text(), "A3");
+    EXPECT_FALSE(ListIsOpen(box));
+}
+
+TEST_F(PickComboBoxTest, KeyboardPickInTheListIsAClickAtThatPosition)
+{
+    ShowDefault(QStringLiteral("A6"));
+
+    PickWithKeyboard(box, 9);
+
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(box.ListIndex(), 9);
+    EXPECT_EQ(box.Text(), "A9");
+}
+
+TEST_F(PickComboBoxTest, PickingTheCurrentEntryAgainIsAnotherClick)
+{
+    PickWithMouse(box, 5);
+    PickWithMouse(box, 5);
+    PickWithKeyboard(box, 5);
+
+    EXPECT_EQ(clicks.count(), 3);
+    EXPECT_EQ(box.ListIndex(), 5);
+}
+
+TEST_F(PickComboBoxTest, EnterRightAfterOpeningPicksTheShownEntry)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(box);
+    PressKey(box, Qt::Key_F4);
+    ASSERT_TRUE(ListIsOpen(box));
+
+    PressKey(*box.view(), Qt::Key_Return);
+
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(box.ListIndex(), 6);
+}
+
+TEST_F(PickComboBoxTest, EnterInAListOpenedOverATextOfNoEntryPicksNothing)
+{
+    box.SetText(QStringLiteral("VPP"));
+    ClickArrow(box);
+    ASSERT_TRUE(ListIsOpen(box));
+
+    PressKey(*box.view(), Qt::Key_Return);
+
+    ExpectNoPick(QStringLiteral("VPP"));
+}
+
+TEST_F(PickComboBoxTest, TypedTextAndEnterAddNoEntry)
+{
+    ClickIntoTextField(box);
+    box.lineEdit()->selectAll();
+    Type(box, QStringLiteral("X9"));
+    PressKey(box, Qt::Key_Return);
+    Type(box, QStringLiteral("A17"));
+    PressKey(box, Qt::Key_Enter);
+
+    ExpectNoPick(QStringLiteral("X9A17"));
+}
+
+TEST_F(PickComboBoxTest, TypedStartOfAnEntryIsNotCompleted)
+{
+    ClickIntoTextField(box);
+    box.lineEdit()->clear();
+    Type(box, QStringLiteral("A"));
+
+    EXPECT_EQ(box.Text(), "A");
+    Type(box, QStringLiteral("1"));
+    EXPECT_EQ(box.Text(), "A1");
+    ExpectNoPick(QStringLiteral("A1"));
+}
+
+TEST_F(PickComboBoxTest, EnterOverAShownTextNamingAnotherEntryIsNoPick)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(box);
+
+    PressKey(box, Qt::Key_Return);
+
+    ExpectNoPick(QStringLiteral("A6"));
+}
+
+TEST_F(PickComboBoxTest, TabOverAShownTextNamingAnotherEntryIsNoPick)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(box);
+    ASSERT_TRUE(box.hasFocus());
+
+    PressKey(box, Qt::Key_Tab);
+
+    EXPECT_TRUE(other.hasFocus());
+    ExpectNoPick(QStringLiteral("A6"));
+}
+
+TEST_F(PickComboBoxTest, LeavingTheBoxOverATypedTextNamingAnEntryIsNoPick)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(box);
+    box.lineEdit()->clear();
+    Type(box, QStringLiteral("A12"));
+
+    ClickIntoTextField(other);
+
+    EXPECT_TRUE(other.hasFocus());
+    ExpectNoPick(QStringLiteral("A12"));
+}
+
+TEST_F(PickComboBoxTest, WheelOverTheClosedUnfocusedBoxIsNoPick)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(other);
+    ASSERT_FALSE(box.hasFocus());
+
+    TurnWheelOver(box, -1);
+    TurnWheelOver(box, -3);
+    TurnWheelOver(box, 2);
+
+    ExpectNoPick(QStringLiteral("A6"));
+}
+
+TEST_F(PickComboBoxTest, WheelOverTheClosedFocusedBoxIsNoPick)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(box);
+
+    TurnWheelOver(box, -1);
+    TurnWheelOver(box, 1);
+    TurnWheelOver(box, 1);
+
+    ExpectNoPick(QStringLiteral("A6"));
+}
+
+TEST_F(PickComboBoxTest, ArrowKeysOnTheClosedBoxOpenTheListInsteadOfStepping)
+{
+    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+        ShowDefault(QStringLiteral("A6"));
+        ClickIntoTextField(box);
+
+        PressKey(box, key);
+
+        EXPECT_TRUE(ListIsOpen(box)) << "key " << key;
+        box.hidePopup();
+        ExpectNoPick(QStringLiteral("A6"));
+    }
+}
+
+TEST_F(PickComboBoxTest, ClosingTheListWithoutEnterOrAClickIsNoPick)
+{
+    struct Closing {
+        const char* Name;
+        int Key;
+        Qt::KeyboardModifiers Modifiers;
+    };
+    for (const Closing closing : {Closing{"F4", Qt::Key_F4, Qt::NoModifier},
+                                  Closing{"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                                  Closing{"Escape", Qt::Key_Escape, Qt::NoModifier}}) {
+        ShowDefault(QStringLiteral("A6"));
+        ClickIntoTextField(box);
+        PressKey(box, Qt::Key_F4);
+        ASSERT_TRUE(ListIsOpen(box));
+        PressKey(*box.view(), Qt::Key_Down); // highlight "A7"
+
+        PressKey(*box.view(), closing.Key, closing.Modifiers);
+
+        EXPECT_FALSE(ListIsOpen(box)) << closing.Name;
+        ExpectNoPick(QStringLiteral("A6"));
+    }
+}
+
+TEST_F(PickComboBoxTest, ClickOutsideTheOpenListIsNoPick)
+{
+    ShowDefault(QStringLiteral("A6"));
+    ClickArrow(box);
+    ASSERT_TRUE(ListIsOpen(box));
+    QWidget& popup = *box.view()->window();
+
+    QTest::mouseClick(&popup, Qt::LeftButton, Qt::NoModifier, popup.rect().bottomRight() + QPoint(40, 40));
+
+    EXPECT_FALSE(ListIsOpen(box));
+    ExpectNoPick(QStringLiteral("A6"));
+}
+
+TEST_F(PickComboBoxTest, ShowsTextsThatAreNoEntryAlsoWithAnEmptyList)
+{
+    for (const QString& text : {QStringLiteral("VPP"), QStringLiteral("A19"), QStringLiteral("/PGM")}) {
+        box.SetText(text);
+        EXPECT_EQ(box.Text(), text);
+        EXPECT_EQ(box.lineEdit()->text(), text);
+    }
+    for (int position = box.ListCount() - 1; position >= 0; --position)
+        box.RemoveItem(position);
+    box.SetText(QStringLiteral("GND"));
+    box.setEnabled(false);
+
+    EXPECT_EQ(box.ListCount(), 0);
+    EXPECT_EQ(box.Text(), "GND");
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(PickComboBoxTest, AddingAndRemovingEntriesKeepTheShownText)
+{
+    PickComboBox fresh(&host);
+    fresh.SetText(QStringLiteral("Target Chip"));
+
+    fresh.AddItem(QStringLiteral("27C010  128KB"));
+    EXPECT_EQ(fresh.Text(), "Target Chip");
+    fresh.SetText(QStringLiteral("27C010  128KB"));
+    fresh.RemoveItem(0);
+    EXPECT_EQ(fresh.Text(), "27C010  128KB");
+    fresh.AddItem(QStringLiteral("27C020  256KB"));
+    EXPECT_EQ(fresh.Text(), "27C010  128KB");
+    EXPECT_EQ(fresh.ListCount(), 1);
+    EXPECT_EQ(fresh.itemText(0), "27C020  256KB");
+}
+
+TEST_F(PickComboBoxTest, TheWindowsOwnChangesRaiseNoClick)
+{
+    box.AddItem(QStringLiteral("A17"));
+    box.RemoveItem(box.ListCount() - 1);
+    box.SetText(QStringLiteral("A3"));
+    box.setEnabled(false);
+    box.setEnabled(true);
+    box.setCurrentIndex(4);
+
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST_F(PickComboBoxTest, DisabledBoxOpensNoListAndRaisesNothing)
+{
+    ShowDefault(QStringLiteral("A6"));
+    box.setEnabled(false);
+
+    ClickArrow(box);
+    EXPECT_FALSE(ListIsOpen(box));
+    TurnWheelOver(box, -1);
+    QTest::mouseClick(box.lineEdit(), Qt::LeftButton);
+    EXPECT_FALSE(box.hasFocus());
+
+    ExpectNoPick(QStringLiteral("A6"));
+}
+
+} // namespace
+} // namespace romwire::test

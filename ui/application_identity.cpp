@@ -1,0 +1,27 @@
+#include "application_identity.h"
+
+#include <QGuiApplication>
+
+// Resources of a static library must be registered by hand, and from outside
+// any namespace.
+static void RegisterUiResources() { Q_INIT_RESOURCE(romwire_ui); }
+
+namespace romwire {
+
+QString ApplicationVersion() { return QStringLiteral(ROMWIRE_VERSION); }
+
+QIcon ApplicationIcon()
+{
+    RegisterUiResources();
+    return QIcon(QStringLiteral(":/romwire/romwire.png"));
+}
+
+void ApplyApplicationIdentity()
+{
+    QGuiApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    QGuiApplication::setApplicationVersion(ApplicationVersion());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationName));
+    QGuiApplication::setWindowIcon(ApplicationIcon());
+}
+
+} // namespace romwire

@@ -1,0 +1,302 @@
+#include "form1.h"
+
+#include "application_identity.h"
+#include "chip_catalogue.h"
+#include "outline_shape.h"
+#include "pick_combo_box.h"
+#include "progress_bar_sink.h"
+#include "qt_window_dialogs.h"
+#include "remap_error.h"
+#include "window_layout.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <string>
+#include <string_view>
+
+namespace romwire {
+
+namespace {
+
+// The fixed pin boxes are Combo4 to Combo7, in pin order.
+constexpr int FirstFixedBoxNumber = 4;
+constexpr int FixedPinCount()
+{
+    int count = 0;
+    for (const Dip32Pin& pin : Dip32PinMap)
+        count += pin.Role == PinRole::FixedPin;
+    return count;
+}
+static_assert(FixedPinCount() == 4, "the fixed pin boxes are Combo4 to Combo7");
+
+const QString OpenFilter = QStringLiteral("PRG.bin or CHR.bin (*.bin)");
+const QString SaveFilter = QStringLiteral("Binary file (*.bin)");
+const QString ProposedOutputName = QStringLiteral("Output.bin");
+const QString SizeWarningTitle = QStringLiteral("Oops!");
+const QString SizeWarning = QStringLiteral("Do you want to mess up your EPROM? Check your binary file size!");
+const QString WriteFailedAdvice =
+    QStringLiteral("Nothing was saved, and a file already there is unchanged. Save again to another place, "
+                   "or once the reason above is put right.");
+
+// Sets a flag for the life of one handler.
+class HandlerScope {
+public:
+    explicit HandlerScope(bool& running) : running_(running) { running_ = true; }
+    ~HandlerScope() { running_ = false; }
+    HandlerScope(const HandlerScope&) = delete;
+    HandlerScope& operator=(const HandlerScope&) = delete;
+
+private:
+    bool& running_;
+};
+
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Engine messages carry paths in the system's file-name encoding.
+QString FromEngineMessage(const char* message) { return QString::fromLocal8Bit(message); }
+
+std::filesystem::path ToFilesystemPath(const QString& name)
+{
+    const QByteArray encoded = QFile::encodeName(name);
+    return std::filesystem::path(std::string(encoded.constData(), std::size_t(encoded.size())));
+}
+
+QString PinNumberText(int pin) { return QStringLiteral("%1").arg(pin, 2, 10, QLatin1Char('0')); }
+
+QString IndexedName(const char* array, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index); }
+
+void RemoveAllItems(PickComboBox& box)
+{
+    for (int position = box.ListCount() - 1; position >= 0; --position)
+        box.RemoveItem(position);
+}
+
+} // namespace
+
+Form1::Form1() : Form1(nullptr) {}
+
+Form1::Form1(std::unique_ptr<WindowDialogs> dialogs) : dialogs_(std::move(dialogs))
+{
+    if (!dialogs_)
+        dialogs_ = std::make_unique<QtWindowDialogs>(this);
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromLatin1(ApplicationName));
+    setWindowIcon(ApplicationIcon());
+    setFixedSize(layout::ClientSize);
+    MakeControls();
+}
+
+Form1::~Form1() = default;
+
+void Form1::MakeControls()
+{
+    using layout::ToPixels;
+
+    // Creation order is stacking order, bottom first: the body, the pin
+    // numbers, the notch circle, the mask over its upper half, the status
+    // label, then the controls that take input.
+    auto* shape1 = new OutlineShape(OutlineShape::Form::Rectangle, this);
+    shape1->setObjectName(QStringLiteral("Shape1"));
+    shape1->setGeometry(ToPixels(layout::Shape1));
+
+    for (const Dip32Pin& pin : Dip32PinMap) {
+        auto* label = new QLabel(PinNumberText(pin.Pin), this);
+        label->setObjectName(IndexedName("Label1", pin.Pin));
+        label->setAutoFillBackground(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setGeometry(ToPixels(layout::PinLabel(pin.Side, pin.Row)));
+    }
+
+    auto* shape2 = new OutlineShape(OutlineShape::Form::Circle, this);
+    shape2->setObjectName(QStringLiteral("Shape2"));
+    shape2->setGeometry(ToPixels(layout::Shape2));
+
+    auto* label2 = new QLabel(this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setAutoFillBackground(true);
+    label2->setGeometry(ToPixels(layout::Label2));
+
+    label3_ = new QLabel(this);
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label3_->setAutoFillBackground(true);
+    label3_->setAlignment(Qt::AlignCenter);
+    label3_->setGeometry(ToPixels(layout::Label3));
+
+    command1_ = new QPushButton(QStringLiteral("Open"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setGeometry(ToPixels(layout::Command1));
+    connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
+
+    combo1_ = new PickComboBox(this);
+    combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setGeometry(ToPixels(layout::Combo1));
+    combo1_->SetText(QStringLiteral("Target Chip"));
+    combo1_->setEnabled(false);
+    connect(combo1_, &PickComboBox::Click, this, &Form1::Combo1Click);
+
+    int fixedBoxNumber = FirstFixedBoxNumber;
+    for (const Dip32Pin& pin : Dip32PinMap) {
+        auto* box = new PickComboBox(this);
+        box->setGeometry(ToPixels(layout::PinBox(pin.Side, pin.Row)));
+        box->setEnabled(false);
+        switch (pin.Role) {
+        case PinRole::AddressPin: {
+            const AddressPinSlot slot{pin.Slot};
+            box->setObjectName(IndexedName("Combo2", slot.Index));
+            for (int line = 0; line < AddressLineLimit; ++line)
+                box->AddItem(ToQString(AddressLineText(line)));
+            connect(box, &PickComboBox::Click, this, [this, slot] { Combo2Click(slot); });
+            combo2_[std::size_t(slot.Index)] = box;
+            break;
+        }
+        case PinRole::DataPin: {
+            const DataPinSlot slot{pin.Slot};
+            box->setObjectName(IndexedName("Combo3", slot.Index));
+            for (int line = 0; line < DataLineLimit; ++line)
+                box->AddItem(ToQString(DataLineText(line)));
+            connect(box, &PickComboBox::Click, this, [this, slot] { Combo3Click(slot); });
+            combo3_[std::size_t(slot.Index)] = box;
+            break;
+        }
+        case PinRole::FixedPin:
+            box->setObjectName(QStringLiteral("Combo%1").arg(fixedBoxNumber++));
+            box->SetText(ToQString(pin.FixedText));
+            break;
+        }
+    }
+
+    command2_ = new QPushButton(QStringLiteral("Save"), this);
+    command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->setGeometry(ToPixels(layout::Command2));
+    command2_->setEnabled(false);
+    connect(command2_, &QPushButton::clicked, this, &Form1::Command2Click);
+
+    progressBar1_ = new QProgressBar(this);
+    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_->setGeometry(ToPixels(layout::ProgressBar1));
+    progressBar1_->setRange(0, 100);
+    progressBar1_->setValue(0);
+    progressBar1_->setTextVisible(false);
+}
+
+void Form1::Command1Click()
+{
+    if (handlerRunning_)
+        return;
+    const HandlerScope scope(handlerRunning_);
+
+    const std::optional<QString> path = dialogs_->ChooseFileToOpen(QCoreApplication::applicationDirPath(), OpenFilter);
+    if (!path)
+        return;
+
+    std::optional<ChipProfile> chip;
+    try {
+        chip = session_.LoadImage(ToFilesystemPath(*path));
+    } catch (const RemapError& error) {
+        // The session is as it was, and nothing in the window has changed yet.
+        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()));
+        return;
+    }
+
+    RemoveAllItems(*combo1_);
+    if (chip)
+        combo1_->AddItem(ToQString(chip->DisplayName));
+    else
+        dialogs_->ShowMessage(SizeWarningTitle, SizeWarning);
+
+    label3_->setText(QStringLiteral("Loading"));
+    // Draws the status text; user input waits until the handler is done.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProgressBarSink progress(*progressBar1_);
+    session_.BuildBitTables(progress);
+    label3_->setText(QString());
+    combo1_->setEnabled(true);
+}
+
+void Form1::Combo1Click()
+{
+    if (handlerRunning_)
+        return;
+    const HandlerScope scope(handlerRunning_);
+
+    // The chip always follows the current image's size, never the entry.
+    const std::optional<ChipProfile> chip = FindChipBySize(session_.ImageSize());
+    if (!chip)
+        return; // the box holds no entry for such an image
+
+    for (PickComboBox* box : combo2_)
+        RemoveAllItems(*box);
+    for (int s = 0; s < AddressPinSlotCount; ++s)
+        combo2_[std::size_t(s)]->SetText(ToQString(AddressLineText(NativeLine(AddressPinSlot{s}))));
+    for (int s = 0; s < DataPinSlotCount; ++s)
+        combo3_[std::size_t(s)]->SetText(ToQString(DataLineText(NativeLine(DataPinSlot{s}))));
+    for (PickComboBox* box : combo3_)
+        box->setEnabled(true);
+    for (PickComboBox* box : combo2_) {
+        for (int line = 0; line < chip->AddressLineCount; ++line)
+            box->AddItem(ToQString(AddressLineText(line)));
+        box->setEnabled(true);
+    }
+    for (const FixedSlot& fixed : chip->FixedSlots) {
+        PickComboBox* box = combo2_[std::size_t(fixed.Slot.Index)];
+        box->SetText(ToQString(fixed.Text));
+        box->setEnabled(false);
+    }
+    command2_->setEnabled(true);
+}
+
+void Form1::Combo2Click(AddressPinSlot slot)
+{
+    if (handlerRunning_)
+        return;
+    const HandlerScope scope(handlerRunning_);
+    // List position k names CPU address line k.
+    session_.ReassignAddressPin(slot, combo2_[std::size_t(slot.Index)]->ListIndex());
+}
+
+void Form1::Combo3Click(DataPinSlot slot)
+{
+    if (handlerRunning_)
+        return;
+    const HandlerScope scope(handlerRunning_);
+    session_.ReassignDataPin(slot, combo3_[std::size_t(slot.Index)]->ListIndex());
+}
+
+void Form1::Command2Click()
+{
+    if (handlerRunning_)
+        return;
+    const HandlerScope scope(handlerRunning_);
+
+    // Qt's dialog has no result flags; the save goes on exactly when the user
+    // confirmed a file name.
+    const std::optional<QString> path = dialogs_->ChooseFileToSave(ProposedOutputName, SaveFilter);
+    if (!path)
+        return;
+
+    label3_->setText(QStringLiteral("Saving"));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    ProgressBarSink progress(*progressBar1_);
+    try {
+        session_.BuildOutput(progress);
+    } catch (const RemapError& error) {
+        // The engine's message says what happened and what to do.
+        label3_->setText(QString());
+        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()));
+        return;
+    }
+    label3_->setText(QString());
+    try {
+        session_.WriteOutput(ToFilesystemPath(*path));
+    } catch (const RemapError& error) {
+        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
+    }
+}
+
+QString Form1::MessageTitle() const { return windowTitle(); }
+
+} // namespace romwire

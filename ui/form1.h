@@ -1,0 +1,68 @@
+#pragma once
+
+// The main window: a drawing of the 32-pin package seen from above, with a
+// box beside every pin, and "Open", the target-chip box, "Save", the status
+// label and the progress bar inside the chip body. It owns the one
+// RemapSession of the program and drives it from five Click handlers.
+
+#include "pin_map.h"
+#include "remap_session.h"
+#include "window_dialogs.h"
+
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace romwire {
+
+class PickComboBox;
+
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window with Qt's file dialogs and message box.
+    Form1();
+    // The window with the given dialogs, which it owns.
+    explicit Form1(std::unique_ptr<WindowDialogs> dialogs);
+    ~Form1() override;
+
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    // The engine state behind the window, for reading.
+    const RemapSession& Session() const { return session_; }
+
+private:
+    void MakeControls();
+
+    // The five handlers, each doing its steps in order.
+    void Command1Click(); // Open
+    void Combo1Click();   // the chip chosen
+    void Combo2Click(AddressPinSlot slot);
+    void Combo3Click(DataPinSlot slot);
+    void Command2Click(); // Save
+
+    QString MessageTitle() const;
+
+    RemapSession session_;
+    std::unique_ptr<WindowDialogs> dialogs_;
+    // Set while a handler runs: the one pass over pending events in Open and
+    // Save must not start another handler on a session between two steps.
+    bool handlerRunning_ = false;
+
+    QPushButton* command1_ = nullptr;
+    QPushButton* command2_ = nullptr;
+    PickComboBox* combo1_ = nullptr;
+    std::array<PickComboBox*, AddressPinSlotCount> combo2_{};
+    std::array<PickComboBox*, DataPinSlotCount> combo3_{};
+    QLabel* label3_ = nullptr;
+    QProgressBar* progressBar1_ = nullptr;
+};
+
+} // namespace romwire
