@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ const QString SizeWarning = QStringLiteral("Do you want to mess up your EPROM? C
 const QString WriteFailedAdvice =
     QStringLiteral("Nothing was saved, and a file already there is unchanged. Save again to another place, "
                    "or once the reason above is put right.");
+const QString OutOfMemoryOnSave =
+    QStringLiteral("There is not enough memory to build the output image. Nothing was saved; close other programs "
+                   "and save again.");
 
 // Sets a flag for the life of one handler.
 class HandlerScope {
@@ -287,6 +291,10 @@ void Form1::Command2Click()
         // The engine's message says what happened and what to do.
         label3_->setText(QString());
         dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()));
+        return;
+    } catch (const std::bad_alloc&) {
+        label3_->setText(QString());
+        dialogs_->ShowMessage(MessageTitle(), OutOfMemoryOnSave);
         return;
     }
     label3_->setText(QString());

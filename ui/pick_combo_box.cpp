@@ -17,6 +17,9 @@ PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent)
     // Qt treats the end of editing (Enter, Tab, leaving the box) as a pick of
     // the entry whose text the box shows; showing a text is not a pick here.
     disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    // A text wider than the box shows its start, where a part number or a
+    // pin function begins, rather than its end.
+    connect(this, &QComboBox::activated, this, [this] { lineEdit()->home(false); });
     connect(this, &QComboBox::activated, this, &PickComboBox::Click);
 }
 
@@ -38,7 +41,11 @@ int PickComboBox::ListCount() const { return count(); }
 
 int PickComboBox::ListIndex() const { return currentIndex(); }
 
-void PickComboBox::SetText(const QString& text) { setEditText(text); }
+void PickComboBox::SetText(const QString& text)
+{
+    setEditText(text);
+    lineEdit()->home(false);
+}
 
 QString PickComboBox::Text() const { return currentText(); }
 

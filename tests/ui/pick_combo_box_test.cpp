@@ -71,6 +71,16 @@ TEST_F(PickComboBoxTest, MousePickInTheListIsAClickAtThatPosition)
     EXPECT_FALSE(ListIsOpen(box));
 }
 
+TEST_F(PickComboBoxTest, TextsWiderThanTheBoxShowTheirStart)
+{
+    box.SetText(QStringLiteral("27C080  1024KB"));
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 0);
+    box.AddItem(QStringLiteral("27C080  1024KB"));
+    PickWithMouse(box, EntryCount);
+    EXPECT_EQ(box.Text(), QStringLiteral("27C080  1024KB"));
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 0);
+}
+
 TEST_F(PickComboBoxTest, KeyboardPickInTheListIsAClickAtThatPosition)
 {
     ShowDefault(QStringLiteral("A6"));
