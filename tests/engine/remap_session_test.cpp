@@ -1,5 +1,7 @@
+#include "board_wiring.h"
 #include "remap_session.h"
 #include "test_files.h"
+#include "wiring_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -15,54 +17,11 @@ namespace {
 using test::RandomBytes;
 using test::ReadFile;
 using test::RecordingSink;
+using test::RemapByMeaning;
 
-// A wiring as the working tables record it: chip address column j takes CPU
-// address line AddressSource[j], chip data column j takes CPU data line
-// DataSource[j]. The default is the chip's own wiring.
-struct Wiring {
-    std::array<int, 20> AddressSource{};
-    std::array<int, 8> DataSource{};
-    Wiring()
-    {
-        std::iota(AddressSource.begin(), AddressSource.end(), 0);
-        std::iota(DataSource.begin(), DataSource.end(), 0);
-    }
-};
-
-// What the chip must hold for the wiring, worked out byte by byte from the
-// meaning of a wiring rather than from the tables.
-std::vector<std::uint8_t> ExpectedOutput(const std::vector<std::uint8_t>& image, const Wiring& wiring)
-{
-    std::vector<std::uint8_t> out(image.size(), 0);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        std::size_t chipAddress = 0;
-        for (int j = 0; j < 20; ++j)
-            chipAddress |= ((i >> wiring.AddressSource[std::size_t(j)]) & 1u) << j;
-        unsigned stored = 0;
-        for (int j = 0; j < 8; ++j)
-            stored |= ((image[i] >> wiring.DataSource[std::size_t(j)]) & 1u) << j;
-        out.at(chipAddress) = static_cast<std::uint8_t>(stored);
-    }
-    return out;
-}
-
-AddressPinSlot SlotOfColumn(int column)
-{
-    for (int s = 0; s < AddressPinSlotCount; ++s)
-        if (NativeLine(AddressPinSlot{s}) == column)
-            return AddressPinSlot{s};
-    throw std::logic_error("no slot for column");
-}
-
-// A random one-to-one wiring of the first addressLines lines.
-Wiring RandomWiring(int addressLines, std::uint32_t seed)
-{
-    std::mt19937 random(seed);
-    Wiring w;
-    std::shuffle(w.AddressSource.begin(), w.AddressSource.begin() + addressLines, random);
-    std::shuffle(w.DataSource.begin(), w.DataSource.end(), random);
-    return w;
-}
+// The chip's own wiring over all 20 address columns, as the tables hold it
+// right after loading.
+BoardWiring Unwired() { return NativeWiring(AddressLineLimit); }
 
 class RemapSessionTest : public ::testing::Test {
 protected:
@@ -81,10 +40,11 @@ protected:
         return chip;
     }
 
-    void Apply(const Wiring& w)
+    // One reassignment per pin, as the window makes them.
+    void Apply(const BoardWiring& w)
     {
         for (int j = 0; j < 20; ++j)
-            session.ReassignAddressPin(SlotOfColumn(j), w.AddressSource[std::size_t(j)]);
+            session.ReassignAddressPin(AddressSlotOfColumn(j), w.AddressSource[std::size_t(j)]);
         for (int j = 0; j < 8; ++j)
             session.ReassignDataPin(DataPinSlot{j}, w.DataSource[std::size_t(j)]);
     }
@@ -246,10 +206,14 @@ TEST_F(RemapSessionTest, RandomOneToOneWiringsMatchTheReference)
     for (const ChipProfile& chip : ChipCatalogue) {
         const auto image = RandomBytes(std::size_t(chip.Capacity), 7);
         Load(image);
-        for (std::uint32_t seed : {1u, 2u}) {
-            const Wiring w = RandomWiring(chip.AddressLineCount, seed);
+        std::mt19937 random(1);
+        for (int round = 0; round < 2; ++round) {
+            BoardWiring w = Unwired();
+            const BoardWiring shuffled = test::RandomWiring(chip.AddressLineCount, random);
+            std::copy_n(shuffled.AddressSource.begin(), chip.AddressLineCount, w.AddressSource.begin());
+            w.DataSource = shuffled.DataSource;
             Apply(w);
-            EXPECT_EQ(Save(), ExpectedOutput(image, w)) << chip.DisplayName << " seed " << seed;
+            EXPECT_EQ(Save(), RemapByMeaning(image, w)) << chip.DisplayName << " round " << round;
         }
     }
 }
@@ -265,9 +229,9 @@ TEST_F(RemapSessionTest, ExchangingA0AndA19MovesTheHalves)
     const auto out = Save();
     EXPECT_EQ(out[524288], 0x11);
     EXPECT_EQ(out[1], 0x22);
-    Wiring w;
+    BoardWiring w = Unwired();
     std::swap(w.AddressSource[0], w.AddressSource[19]);
-    EXPECT_EQ(out, ExpectedOutput(image, w));
+    EXPECT_EQ(out, RemapByMeaning(image, w));
 }
 
 TEST_F(RemapSessionTest, ExchangingD0AndD7MirrorsTheOuterBits)
@@ -390,10 +354,10 @@ TEST_F(RemapSessionTest, BuildsAreRepeatable)
     const auto first = Save();
     const auto second = Save();
     EXPECT_EQ(first, second);
-    Wiring w;
+    BoardWiring w = Unwired();
     w.DataSource[1] = 6;
     w.AddressSource[2] = 4;
-    EXPECT_EQ(first, ExpectedOutput(image, w));
+    EXPECT_EQ(first, RemapByMeaning(image, w));
     EXPECT_THROW(session.BuildBitTables(sink), std::logic_error); // its input bytes are gone
 }
 
@@ -499,9 +463,9 @@ TEST_F(RemapSessionTest, FailedLoadLeavesTheSessionAsItWas)
         EXPECT_EQ(session.ImageSize(), 256);
         EXPECT_EQ(Tables(), tables) << name;
     }
-    Wiring w;
+    BoardWiring w = Unwired();
     w.DataSource[0] = 3;
-    EXPECT_EQ(Save(), ExpectedOutput(image, w));
+    EXPECT_EQ(Save(), RemapByMeaning(image, w));
 }
 
 } // namespace
