@@ -114,13 +114,14 @@ TEST_F(BoardWiringTest, LinesOutOfRangeAreRefusedBeforeAnythingChanges)
 
 TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
 {
+    // Cycles of three, so that a wiring mixed up with its inverse shows.
     BoardWiring wiring = NativeWiring(17);
     wiring.AddressSource[0] = 1;  // chip A0, pin 12
-    wiring.AddressSource[1] = 0;  // chip A1, pin 11
-    wiring.AddressSource[16] = 9; // chip A16, pin 2
-    wiring.AddressSource[9] = 16; // chip A9, pin 26
+    wiring.AddressSource[1] = 16; // chip A1, pin 11
+    wiring.AddressSource[16] = 0; // chip A16, pin 2
     wiring.DataSource[0] = 7;     // pin 13
-    wiring.DataSource[7] = 0;     // pin 21
+    wiring.DataSource[7] = 3;     // pin 21
+    wiring.DataSource[3] = 0;     // pin 17
     const Wiring pins = PinWiring(wiring);
 
     // 17 address pins and 8 data pins; pins 1, 30 and 31 carry no line of a
@@ -129,9 +130,9 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     for (int pin : {1, 30, 31, 16, 22, 24, 32})
         EXPECT_FALSE(pins.Stated(pin).has_value()) << pin;
     const std::vector<std::pair<int, CpuLine>> expected = {
-        {12, {LineKind::Address, 1}},  {11, {LineKind::Address, 0}}, {2, {LineKind::Address, 9}},
-        {26, {LineKind::Address, 16}}, {13, {LineKind::Data, 7}},     {21, {LineKind::Data, 0}},
-        {5, {LineKind::Address, 7}},   {29, {LineKind::Address, 14}}, {17, {LineKind::Data, 3}},
+        {12, {LineKind::Address, 1}}, {11, {LineKind::Address, 16}}, {2, {LineKind::Address, 0}},
+        {13, {LineKind::Data, 7}},    {21, {LineKind::Data, 3}},     {17, {LineKind::Data, 0}},
+        {5, {LineKind::Address, 7}},  {29, {LineKind::Address, 14}}, {18, {LineKind::Data, 4}},
     };
     for (const auto& [pin, line] : expected)
         EXPECT_EQ(pins.Stated(pin), line) << pin;
