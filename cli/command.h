@@ -20,5 +20,7 @@ using AddCommand = Command (*)(CLI::App& program);
 Command AddRemapCommand(CLI::App& program);
 Command AddWiringCommand(CLI::App& program);
 Command AddShowCommand(CLI::App& program);
+Command AddDetectCommand(CLI::App& program);
+Command AddProbeCommand(CLI::App& program);
 
 } // namespace romwire::cli

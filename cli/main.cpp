@@ -14,7 +14,8 @@ namespace romwire::cli {
 namespace {
 
 // The subcommands, in the order that --help lists them.
-constexpr std::array<AddCommand, 3> Commands = {AddRemapCommand, AddWiringCommand, AddShowCommand};
+constexpr std::array<AddCommand, 5> Commands = {AddRemapCommand, AddWiringCommand, AddShowCommand, AddDetectCommand,
+                                                AddProbeCommand};
 
 // "run 'romwire-cli remap --help' for the options", for the command given.
 std::string HelpHint(CLI::App& program)

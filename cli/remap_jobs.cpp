@@ -1,5 +1,6 @@
 #include "remap_jobs.h"
 
+#include "chip_sizes.h"
 #include "diagnostics.h"
 #include "image_file.h"
 #include "wiring_report.h"
@@ -22,16 +23,6 @@ std::string Quoted(const std::filesystem::path& path)
     text += path.string();
     text += '"';
     return text;
-}
-
-std::string ChipSizes()
-{
-    std::string text;
-    for (const ChipProfile& chip : ChipCatalogue) {
-        text += text.empty() ? "" : &chip == &ChipCatalogue.back() ? " or " : ", ";
-        text += std::to_string(chip.Capacity);
-    }
-    return text + " bytes";
 }
 
 // Runs the engine's passes for `job`, writing the output when `write`.
@@ -124,7 +115,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         const std::string subject = input.string() + ": ";
         if (!job.Chip && !request.AnySize) {
             errors.push_back(subject + "the image is " + std::to_string(job.Size) + " bytes long, which is no chip's size ("
-                             + ChipSizes() + "); --any-size remaps it all the same");
+                             + ChipSizesText() + "); --any-size remaps it all the same");
             continue;
         }
         if (std::string error = OutputError(job); !error.empty())

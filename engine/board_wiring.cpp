@@ -16,6 +16,20 @@ void CheckCount(int addressLineCount)
         throw std::out_of_range("address line count " + std::to_string(addressLineCount) + " out of range");
 }
 
+// The count and every line that ApplyWiring would use in range.
+void CheckLines(const BoardWiring& wiring)
+{
+    CheckCount(wiring.AddressLineCount);
+    for (int j = 0; j < wiring.AddressLineCount; ++j) {
+        const int line = wiring.AddressSource[std::size_t(j)];
+        if (line < 0 || line >= AddressLineLimit)
+            throw std::out_of_range("address line " + std::to_string(line) + " out of range");
+    }
+    for (int line : wiring.DataSource)
+        if (line < 0 || line >= DataLineLimit)
+            throw std::out_of_range("data line " + std::to_string(line) + " out of range");
+}
+
 } // namespace
 
 BoardWiring NativeWiring(int addressLineCount)
@@ -38,17 +52,20 @@ AddressPinSlot AddressSlotOfColumn(int column)
     throw std::out_of_range("address column " + std::to_string(column) + " out of range");
 }
 
+Wiring PinWiring(const BoardWiring& wiring)
+{
+    CheckLines(wiring);
+    Wiring pins;
+    for (int j = 0; j < wiring.AddressLineCount; ++j)
+        pins.Connect(PinOf(AddressSlotOfColumn(j)), CpuLine{LineKind::Address, wiring.AddressSource[std::size_t(j)]});
+    for (int j = 0; j < DataLineLimit; ++j)
+        pins.Connect(PinOf(DataPinSlot{j}), CpuLine{LineKind::Data, wiring.DataSource[std::size_t(j)]});
+    return pins;
+}
+
 void ApplyWiring(const BoardWiring& wiring, RemapSession& session)
 {
-    CheckCount(wiring.AddressLineCount);
-    for (int j = 0; j < wiring.AddressLineCount; ++j) {
-        const int line = wiring.AddressSource[std::size_t(j)];
-        if (line < 0 || line >= AddressLineLimit)
-            throw std::out_of_range("address line " + std::to_string(line) + " out of range");
-    }
-    for (int line : wiring.DataSource)
-        if (line < 0 || line >= DataLineLimit)
-            throw std::out_of_range("data line " + std::to_string(line) + " out of range");
+    CheckLines(wiring);
 
     std::vector<AddressReassignment> address;
     for (int j = 0; j < wiring.AddressLineCount; ++j)

@@ -5,6 +5,7 @@
 // reaches it. Detection finds one; the session applies one.
 
 #include "pin_map.h"
+#include "wiring.h"
 
 #include <array>
 
@@ -31,6 +32,13 @@ BoardWiring NativeWiring(int addressLineCount);
 // The address slot whose pin natively carries chip address line `column`.
 // Throws std::out_of_range for a column outside 0..19.
 AddressPinSlot AddressSlotOfColumn(int column);
+
+// The same wiring stated pin by pin, as wiring files and the command line
+// state it: the pin of chip address column j (j below AddressLineCount) takes
+// CPU line A<AddressSource[j]>, the pin of data column j takes D<DataSource[j]>.
+// Every such pin is stated, its own line too; pins of the columns above are
+// not. Throws std::out_of_range as ApplyWiring does, for the same wirings.
+Wiring PinWiring(const BoardWiring& wiring);
 
 // Reassigns, on a session whose bit tables are built and in one
 // ReassignPins, the address slots of columns 0..AddressLineCount-1 and all

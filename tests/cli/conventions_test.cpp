@@ -18,12 +18,18 @@ TEST_F(ConventionsTest, VersionIsOnePointZeroZero)
 TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"--help"}, {"Usage: romwire-cli [OPTIONS] SUBCOMMAND", "remap", "wiring", "show"}},
+        {{"--help"}, {"Usage: romwire-cli [OPTIONS] SUBCOMMAND", "remap", "wiring", "show", "detect", "probe"}},
         {{"remap", "--help"},
          {"Usage: romwire-cli remap [OPTIONS] INPUT...", "--wiring FILE", "--pin PIN=LINE", "-o,--output OUTPUT",
           "--output-dir DIR", "--inverse", "--strict", "--any-size"}},
         {{"wiring", "-h"}, {"Usage: romwire-cli wiring [OPTIONS]", "--pin PIN=LINE", "--chip PART"}},
         {{"show", "--help"}, {"Usage: romwire-cli show [OPTIONS]", "--chip PART REQUIRED", "--wiring FILE"}},
+        {{"detect", "--help"},
+         {"Usage: romwire-cli detect [OPTIONS]", "--cpu-image FILE REQUIRED", "--chip-image FILE REQUIRED",
+          "-o,--output OUTPUT", "--any-size"}},
+        {{"probe", "--help"},
+         {"Usage: romwire-cli probe [OPTIONS]", "--chip PART REQUIRED", "-o,--output OUTPUT REQUIRED", "--seed N",
+          "(default 0)"}},
     };
     for (const auto& [args, texts] : cases) {
         const CliRun run = Run(args);

@@ -189,6 +189,77 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
         Check(c);
 }
 
+TEST_F(ErrorsTest, DetectFindsNoWiring)
+{
+    // game.bin with two bytes of different values exchanged: the same bytes
+    // and bit counts, but no wiring moves just two bytes.
+    auto near = ReadFile(folder / "game.bin");
+    std::size_t other = 1;
+    while (near[other] == near[0])
+        ++other;
+    std::swap(near[0], near[other]);
+    WriteFile(folder / "near.bin", near);
+
+    const std::vector<ErrorCase> cases = {
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "sub/game.bin", "-o", "old.bin"},
+         1,
+         {"romwire-cli: No wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits "
+          "within them, but the two images differ in how many of their bytes have each number of bits set.",
+          "romwire-cli: nothing was written"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "near.bin"},
+         1,
+         {"romwire-cli: No wiring of the address and data lines turns the CPU image into the chip image."}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "small.bin", "-o", "board.txt"},
+         1,
+         {"romwire-cli: The CPU image is 524288 bytes long and the chip image 131072 bytes. A wiring keeps the size, "
+          "so none can turn one into the other.",
+          "romwire-cli: nothing was written"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
+TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
+{
+    const std::vector<ErrorCase> cases = {
+        {{"detect", "--cpu-image", "odd.bin", "--chip-image", "odd.bin", "-o", "board.txt"},
+         1,
+         {"romwire-cli: odd.bin and odd.bin are 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
+          "1048576 bytes); --any-size detects their wiring all the same",
+          "romwire-cli: nothing was written"}},
+        {{"detect", "--any-size", "--cpu-image", "odd.bin", "--chip-image", "odd.bin"},
+         1,
+         {"romwire-cli: The images are 1000 bytes long. Only images of a power of two bytes up to 1048576 have a "
+          "wiring to find, since n address lines reach exactly 2^n bytes."}},
+        {{"detect", "--cpu-image", "missing.bin", "--chip-image", "empty.bin", "-o", "board.txt"},
+         1,
+         {"romwire-cli: Cannot load \"missing.bin\": the file does not exist.",
+          "romwire-cli: Cannot load \"empty.bin\": the file is empty.", "romwire-cli: nothing was written"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "sub"},
+         1,
+         {"romwire-cli: Cannot load \"sub\": it is a folder, not a file."}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "game.bin"},
+         1,
+         {"romwire-cli: the output \"game.bin\" would replace the image game.bin; name an output elsewhere",
+          "romwire-cli: nothing was written"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "sub"},
+         1,
+         {"romwire-cli: cannot write \"sub\": a folder of that name is in the way"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "nowhere/board.txt"},
+         1,
+         {"romwire-cli: Cannot save \"nowhere/board.txt\": the folder does not exist.",
+          "romwire-cli: nothing was written"}},
+        {{"probe", "--chip", "27C010", "-o", "sub"},
+         1,
+         {"romwire-cli: Cannot save \"sub\": a folder of that name is in the way.", "romwire-cli: nothing was written"}},
+        {{"probe", "--chip", "27C010", "-o", "nowhere/probe.bin"},
+         1,
+         {"romwire-cli: Cannot save \"nowhere/probe.bin\": the folder does not exist."}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
 TEST_F(ErrorsTest, UsageErrors)
 {
     const std::vector<ErrorCase> cases = {
@@ -218,6 +289,27 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"show", "--chip", "27C050"},
          2,
          {"romwire-cli: --chip: expected 27C010, 27C020, 27C040 or 27C080, found \"27C050\""}},
+        {{"detect"},
+         2,
+         {"romwire-cli: --cpu-image is required", "romwire-cli: run 'romwire-cli detect --help' for the options"}},
+        {{"detect", "--cpu-image", "game.bin", "-o", "board.txt"}, 2, {"romwire-cli: --chip-image is required"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "small.bin"},
+         2,
+         {"romwire-cli: The following argument was not expected: small.bin"}},
+        {{"probe", "-o", "probe.bin"},
+         2,
+         {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli probe --help' for the options"}},
+        {{"probe", "--chip", "27C010"}, 2, {"romwire-cli: --output is required"}},
+        {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed", "-1"},
+         2,
+         {"romwire-cli: --seed: expected a decimal number from 0 to 18446744073709551615, found \"-1\""}},
+        {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed", "0x10"},
+         2,
+         {"romwire-cli: --seed: expected a decimal number from 0 to 18446744073709551615, found \"0x10\""}},
+        {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed", "18446744073709551616"},
+         2,
+         {"romwire-cli: --seed: expected a decimal number from 0 to 18446744073709551615, found "
+          "\"18446744073709551616\""}},
     };
     for (const ErrorCase& c : cases)
         Check(c);

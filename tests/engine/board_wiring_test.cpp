@@ -112,5 +112,56 @@ TEST_F(BoardWiringTest, LinesOutOfRangeAreRefusedBeforeAnythingChanges)
     }
 }
 
+TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
+{
+    // Cycles of three, so that a wiring mixed up with its inverse shows.
+    BoardWiring wiring = NativeWiring(17);
+    wiring.AddressSource[0] = 1;  // chip A0, pin 12
+    wiring.AddressSource[1] = 16; // chip A1, pin 11
+    wiring.AddressSource[16] = 0; // chip A16, pin 2
+    wiring.DataSource[0] = 7;     // pin 13
+    wiring.DataSource[7] = 3;     // pin 21
+    wiring.DataSource[3] = 0;     // pin 17
+    const Wiring pins = PinWiring(wiring);
+
+    // 17 address pins and 8 data pins; pins 1, 30 and 31 carry no line of a
+    // 17-line chip and are left unstated.
+    EXPECT_EQ(pins.StatedPins().size(), 25u);
+    for (int pin : {1, 30, 31, 16, 22, 24, 32})
+        EXPECT_FALSE(pins.Stated(pin).has_value()) << pin;
+    const std::vector<std::pair<int, CpuLine>> expected = {
+        {12, {LineKind::Address, 1}}, {11, {LineKind::Address, 16}}, {2, {LineKind::Address, 0}},
+        {13, {LineKind::Data, 7}},    {21, {LineKind::Data, 3}},     {17, {LineKind::Data, 0}},
+        {5, {LineKind::Address, 7}},  {29, {LineKind::Address, 14}}, {18, {LineKind::Data, 4}},
+    };
+    for (const auto& [pin, line] : expected)
+        EXPECT_EQ(pins.Stated(pin), line) << pin;
+    EXPECT_EQ(PinWiring(NativeWiring(20)).StatedPins().size(), 28u);
+}
+
+TEST_F(BoardWiringTest, PinWiringRemapsAsTheBoardWiringDoes)
+{
+    std::mt19937 random(52);
+    for (int lines : {4, 17, 18}) {
+        const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(100 + lines));
+        Load(image);
+        const BoardWiring wiring = RandomWiring(lines, random);
+        ApplyWiring(PinWiring(wiring), session);
+        EXPECT_EQ(Build(), RemapByMeaning(image, wiring)) << lines << " address lines";
+    }
+}
+
+TEST(BoardWiring, PinWiringRefusesLinesOutOfRange)
+{
+    BoardWiring badAddress = NativeWiring(12);
+    badAddress.AddressSource[3] = 20;
+    BoardWiring badData = NativeWiring(12);
+    badData.DataSource[2] = 8;
+    BoardWiring badCount = NativeWiring(12);
+    badCount.AddressLineCount = -1;
+    for (const BoardWiring& wiring : {badAddress, badData, badCount})
+        EXPECT_THROW(PinWiring(wiring), std::out_of_range);
+}
+
 } // namespace
 } // namespace romwire

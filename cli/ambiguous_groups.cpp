@@ -1,0 +1,69 @@
+#include "ambiguous_groups.h"
+
+#include "pin_map.h"
+
+#include <stdexcept>
+
+namespace romwire::cli {
+
+namespace {
+
+// The pin on which `wiring` puts CPU address line `line`.
+int PinOfAddressLine(const BoardWiring& wiring, int line)
+{
+    for (int j = 0; j < wiring.AddressLineCount; ++j)
+        if (wiring.AddressSource[std::size_t(j)] == line)
+            return PinOf(AddressSlotOfColumn(j));
+    throw std::logic_error("an ambiguous address line that the wiring does not use");
+}
+
+int PinOfDataLine(const BoardWiring& wiring, int line)
+{
+    for (int j = 0; j < DataLineLimit; ++j)
+        if (wiring.DataSource[std::size_t(j)] == line)
+            return PinOf(DataPinSlot{j});
+    throw std::logic_error("an ambiguous data line that the wiring does not use");
+}
+
+// "X", "X and Y", "X, Y and Z".
+std::string Enumeration(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+std::string LineOnPin(const std::string& line, int pin)
+{
+    std::string text = line;
+    text += " (pin ";
+    text += std::to_string(pin);
+    text += ')';
+    return text;
+}
+
+} // namespace
+
+std::vector<std::string> AmbiguousGroupLines(const WiringDetection& detection)
+{
+    std::vector<std::string> lines;
+    for (const std::vector<int>& group : detection.AmbiguousAddressLines) {
+        std::vector<std::string> items;
+        for (int line : group)
+            items.push_back(LineOnPin(AddressLineText(line), PinOfAddressLine(detection.Wiring, line)));
+        lines.push_back(Enumeration(items));
+    }
+    for (const std::vector<int>& group : detection.AmbiguousDataLines) {
+        std::vector<std::string> items;
+        for (int line : group)
+            items.push_back(LineOnPin(DataLineText(line), PinOfDataLine(detection.Wiring, line)));
+        lines.push_back(Enumeration(items));
+    }
+    return lines;
+}
+
+} // namespace romwire::cli

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace romwire::cli {
+
+// "131072, 262144, 524288 or 1048576 bytes": the sizes that give a chip, for
+// messages about an image of another size.
+std::string ChipSizesText();
+
+} // namespace romwire::cli

@@ -1,0 +1,182 @@
+#include "ambiguous_groups.h"
+#include "chip_sizes.h"
+#include "command.h"
+#include "diagnostics.h"
+#include "image_file.h"
+#include "remap_error.h"
+#include "remap_session.h"
+#include "standard_output.h"
+#include "wiring_detection.h"
+#include "wiring_text.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace romwire::cli {
+
+namespace {
+
+struct DetectOptions {
+    std::string CpuImage;
+    std::string ChipImage;
+    std::string Output;
+    bool AnySize = false;
+};
+
+std::string Quoted(const std::string& name)
+{
+    std::string text(1, '"');
+    text += name;
+    text += '"';
+    return text;
+}
+
+// Fails with `errors`, saying that nothing was written when an output was named.
+[[noreturn]] void Fail(const DetectOptions& options, const std::vector<std::string>& errors)
+{
+    throw Failure(JoinLines(errors) + (options.Output.empty() ? "" : "\nnothing was written"));
+}
+
+// Why the output cannot be written, as far as can be seen before the work.
+std::optional<std::string> OutputError(const DetectOptions& options)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(options.Output, error);
+    if (!std::filesystem::exists(status))
+        return std::nullopt;
+    if (std::filesystem::is_directory(status))
+        return "cannot write " + Quoted(options.Output) + ": a folder of that name is in the way";
+    for (const std::string& input : {options.CpuImage, options.ChipImage})
+        if (std::filesystem::equivalent(input, options.Output, error))
+            return "the output " + Quoted(options.Output) + " would replace the image " + input
+                 + "; name an output elsewhere";
+    return std::nullopt;
+}
+
+// Every check that needs no search: both images readable, the output
+// writable, and a size that gives a chip (or --any-size). Images of two
+// sizes are left to the detection, whose reason says it all.
+void CheckBeforeDetecting(const DetectOptions& options)
+{
+    std::vector<std::string> errors;
+    std::vector<std::size_t> sizes;
+    for (const std::string& image : {options.CpuImage, options.ChipImage}) {
+        try {
+            sizes.push_back(ReadImageFile(image, MaxImageSize).size());
+        } catch (const RemapError& error) {
+            errors.push_back(error.what());
+        }
+    }
+    if (!options.Output.empty())
+        if (std::optional<std::string> error = OutputError(options))
+            errors.push_back(std::move(*error));
+    if (sizes.size() == 2 && sizes[0] == sizes[1] && !options.AnySize
+        && !FindChipBySize(static_cast<std::int32_t>(sizes[0])))
+        errors.push_back(options.CpuImage + " and " + options.ChipImage + " are " + std::to_string(sizes[0])
+                         + " bytes long, which is no chip's size (" + ChipSizesText()
+                         + "); --any-size detects their wiring all the same");
+    if (!errors.empty())
+        Fail(options, errors);
+}
+
+// `heading`, then the groups of lines that make the wiring one of several,
+// for the warning and, behind '#', for the wiring file.
+std::vector<std::string> AmbiguityNote(const WiringDetection& detection, const std::string& heading)
+{
+    std::vector<std::string> note = {heading + ": the lines of each group below can change places among their pins"};
+    for (const std::string& group : AmbiguousGroupLines(detection))
+        note.push_back("  " + group);
+    if (detection.GroupsMayBeCoarse)
+        note.push_back("the images are too regular for every pair of lines to be told apart in reasonable time, so "
+                       "a group may also hold lines that cannot change places");
+    return note;
+}
+
+// The wiring file: FormatWiringText's heading line, the note behind '#' when
+// the wiring is one of several, then the pins.
+std::string WiringFile(const WiringDetection& detection)
+{
+    const std::string text = FormatWiringText(PinWiring(detection.Wiring));
+    if (detection.Outcome != DetectionOutcome::Ambiguous)
+        return text;
+    const std::size_t body = text.find('\n') + 1;
+    std::string file = text.substr(0, body);
+    for (const std::string& line :
+         AmbiguityNote(detection, "this wiring is one of several that fit the images it was detected from")) {
+        file += "# ";
+        file += line;
+        file += '\n';
+    }
+    file += text.substr(body);
+    return file;
+}
+
+void Detect(const DetectOptions& options)
+{
+    CheckBeforeDetecting(options);
+
+    WiringDetection detection;
+    try {
+        detection = DetectWiringInFiles(options.CpuImage, options.ChipImage);
+    } catch (const RemapError& error) {
+        Fail(options, {error.what()});
+    }
+    // Found and Ambiguous wirings have been confirmed by the engine's own
+    // remap of the CPU image; anything else comes back as NoWiring.
+    if (detection.Outcome == DetectionOutcome::NoWiring)
+        Fail(options, {detection.Reason});
+
+    if (detection.Outcome == DetectionOutcome::Ambiguous) {
+        std::vector<std::string> warning = AmbiguityNote(
+            detection, "the images cannot tell some lines apart, so the wiring given is one of several that fit");
+        warning.push_back("every one of them remaps " + options.CpuImage + " into " + options.ChipImage
+                          + ", but another image may need the board's own wiring; detect from a probe image "
+                            "(romwire-cli probe) to tell these lines apart");
+        PrintWarning(JoinLines(warning));
+    }
+
+    const std::string file = WiringFile(detection);
+    if (options.Output.empty()) {
+        WriteStandardOutput(file);
+        return;
+    }
+    try {
+        WriteImageFile(options.Output, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+    } catch (const RemapError& error) {
+        Fail(options, {error.what()});
+    }
+}
+
+} // namespace
+
+Command AddDetectCommand(CLI::App& program)
+{
+    auto options = std::make_shared<DetectOptions>();
+    CLI::App* parser = program.add_subcommand(
+        "detect", "Work out the board's wiring from an image and the same image as the chip holds it, and write it as "
+                  "a wiring file");
+    parser->footer("Remapping the CPU image with the wiring written gives the chip image. Where the images cannot "
+                   "tell some lines apart, one wiring that fits is written, marked, and the exit status is still 0. "
+                   "Example: romwire-cli detect --cpu-image readback.bin --chip-image probe.bin -o board.txt");
+    parser->add_option("--cpu-image", options->CpuImage, "The image as the CPU sees it, such as one read back through "
+                                                         "the board")
+        ->type_name("FILE")
+        ->required();
+    parser->add_option("--chip-image", options->ChipImage, "The same image as the chip holds it, such as the one "
+                                                           "burnt into it")
+        ->type_name("FILE")
+        ->required();
+    parser->add_option("-o,--output", options->Output, "Write the wiring file here instead of to standard output")
+        ->type_name("OUTPUT");
+    parser->add_flag("--any-size", options->AnySize,
+                     "Detect from images whose size is no chip's (a power of two up to 1048576 bytes), for use with "
+                     "remap --any-size");
+    return {parser, [options] { Detect(*options); }};
+}
+
+} // namespace romwire::cli
