@@ -18,58 +18,11 @@ bench=$build/bench/romwire_remap_bench
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -c 1048576 /dev/urandom >"$work/image.bin"
-# Every address and data pin on another line: a one-to-one 27C080 wiring.
-cat >"$work/board.txt" <<'WIRING'
-# 28 pins, all of them crossed
-1=A3
-2=A17
-3=A0
-4=A9
-5=A12
-6=A19
-7=A1
-8=A14
-9=A6
-10=A11
-11=A16
-12=A4
-23=A2
-25=A18
-26=A8
-27=A15
-28=A5
-29=A10
-30=A7
-31=A13
-13=D5
-14=D2
-15=D7
-17=D0
-18=D6
-19=D1
-20=D4
-21=D3
-WIRING
 
-remap=("$cli" remap --wiring "$work/board.txt" -o "$work/chip.bin" "$work/image.bin")
+remap=("$cli" remap --wiring bench/crossed_27C080.txt -o "$work/chip.bin" "$work/image.bin")
 copy=(cp "$work/image.bin" "$work/copy.bin")
 
-# Microseconds that one run of the command takes, measured without a fork
-# inside the interval.
-wall() {
-    local start=$EPOCHREALTIME
-    "$@" >/dev/null
-    local end=$EPOCHREALTIME
-    echo $(( (${end/./} - ${start/./}) ))
-}
-
-# Peak resident memory of one run, in KiB.
-peak() {
-    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null
-    cat "$work/peak"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source bench/measuring.sh
 
 "${remap[@]}" && "${copy[@]}" # warm the page cache and the binary
 cmp -s "$work/image.bin" "$work/chip.bin" && { echo "the wiring changed nothing" >&2; exit 1; }

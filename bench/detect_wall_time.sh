@@ -17,59 +17,13 @@ cli=$build/cli/romwire-cli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Every address and data pin on another line: a one-to-one 27C080 wiring.
-cat >"$work/board.txt" <<'WIRING'
-1=A3
-2=A17
-3=A0
-4=A9
-5=A12
-6=A19
-7=A1
-8=A14
-9=A6
-10=A11
-11=A16
-12=A4
-23=A2
-25=A18
-26=A8
-27=A15
-28=A5
-29=A10
-30=A7
-31=A13
-13=D5
-14=D2
-15=D7
-17=D0
-18=D6
-19=D1
-20=D4
-21=D3
-WIRING
 
 "$cli" probe --chip 27C080 -o "$work/probe.bin"
-"$cli" remap --inverse --wiring "$work/board.txt" -o "$work/readback.bin" "$work/probe.bin"
+"$cli" remap --inverse --wiring bench/crossed_27C080.txt -o "$work/readback.bin" "$work/probe.bin"
 head -c 1048576 /dev/urandom >"$work/random.bin"
-"$cli" remap --wiring "$work/board.txt" -o "$work/random-chip.bin" "$work/random.bin"
+"$cli" remap --wiring bench/crossed_27C080.txt -o "$work/random-chip.bin" "$work/random.bin"
 
-# Microseconds that one run of the command takes, measured without a fork
-# inside the interval.
-wall() {
-    local start=$EPOCHREALTIME
-    "$@" >/dev/null
-    local end=$EPOCHREALTIME
-    echo $(( (${end/./} - ${start/./}) ))
-}
-
-# Peak resident memory of one run, in KiB.
-peak() {
-    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null
-    cat "$work/peak"
-}
-
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+source bench/measuring.sh
 
 # measure NAME CPU_IMAGE CHIP_IMAGE
 measure() {
