@@ -1,5 +1,6 @@
 #include "board_wiring.h"
 #include "remap_session.h"
+#include "session_fixture.h"
 #include "test_files.h"
 #include "wiring_reference.h"
 
@@ -14,25 +15,8 @@ using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
 
-class BoardWiringTest : public ::testing::Test {
+class BoardWiringTest : public test::SessionTest {
 protected:
-    void Load(const std::vector<std::uint8_t>& bytes)
-    {
-        const auto path = folder / "image.bin";
-        test::WriteFile(path, bytes);
-        session.LoadImage(path);
-        session.BuildBitTables(sink);
-    }
-
-    std::vector<std::uint8_t> Build()
-    {
-        session.BuildOutput(sink);
-        std::vector<std::uint8_t> out;
-        for (std::int32_t p = 1; p <= session.OutputSize(); ++p)
-            out.push_back(session.OutputBytes(p));
-        return out;
-    }
-
     bool WorkingTablesUnchanged() const
     {
         for (std::int32_t a = 0; a < session.ImageSize(); ++a)
@@ -46,9 +30,6 @@ protected:
         return true;
     }
 
-    test::TempFolder folder;
-    RemapSession session;
-    test::RecordingSink sink;
 };
 
 TEST(BoardWiring, AddressSlotOfColumnIsTheSlotOfThatNativeLine)

@@ -1,5 +1,6 @@
 #include "board_wiring.h"
 #include "remap_session.h"
+#include "session_fixture.h"
 #include "test_files.h"
 #include "wiring_reference.h"
 
@@ -23,23 +24,8 @@ using test::RemapByMeaning;
 // right after loading.
 BoardWiring Unwired() { return NativeWiring(AddressLineLimit); }
 
-class RemapSessionTest : public ::testing::Test {
+class RemapSessionTest : public test::SessionTest {
 protected:
-    std::filesystem::path Put(const std::vector<std::uint8_t>& bytes, const std::string& name = "image.bin")
-    {
-        const auto path = folder / name;
-        test::WriteFile(path, bytes);
-        return path;
-    }
-
-    std::optional<ChipProfile> Load(const std::vector<std::uint8_t>& bytes)
-    {
-        const auto chip = session.LoadImage(Put(bytes));
-        sink.Reports.clear();
-        session.BuildBitTables(sink);
-        return chip;
-    }
-
     // One reassignment per pin, as the window makes them.
     void Apply(const BoardWiring& w)
     {
@@ -59,14 +45,6 @@ protected:
         return ReadFile(path);
     }
 
-    std::vector<std::uint8_t> Output() const
-    {
-        std::vector<std::uint8_t> out;
-        for (std::int32_t p = 1; p <= session.OutputSize(); ++p)
-            out.push_back(session.OutputBytes(p));
-        return out;
-    }
-
     std::vector<std::int16_t> Tables() const
     {
         std::vector<std::int16_t> cells;
@@ -83,9 +61,6 @@ protected:
         return cells;
     }
 
-    test::TempFolder folder;
-    RemapSession session;
-    RecordingSink sink;
 };
 
 TEST_F(RemapSessionTest, LoadRecognisesTheChipAndFillsTheTables)

@@ -1,5 +1,6 @@
 #include "chip_part_number.h"
 #include "remap_session.h"
+#include "session_fixture.h"
 #include "test_files.h"
 #include "wiring.h"
 #include "wiring_check.h"
@@ -180,20 +181,7 @@ TEST(InverseWiring, RefusesWhatCannotBeUndone)
     EXPECT_THROW(InverseWiring(Of({{13, D(1)}}), Chip("27C040")), std::invalid_argument);
 }
 
-class ApplyWiringTest : public ::testing::Test {
-protected:
-    void Load(const std::vector<std::uint8_t>& bytes)
-    {
-        const auto path = folder / "image.bin";
-        test::WriteFile(path, bytes);
-        session.LoadImage(path);
-        session.BuildBitTables(sink);
-    }
-
-    test::TempFolder folder;
-    RemapSession session;
-    test::RecordingSink sink;
-};
+using ApplyWiringTest = test::SessionTest;
 
 TEST_F(ApplyWiringTest, ReassignsTheColumnOfEveryStatedPin)
 {
