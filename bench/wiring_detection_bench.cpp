@@ -7,11 +7,11 @@
 #include "probe_image.h"
 #include "wiring_detection.h"
 #include "wiring_search.h"
+#include "wiring_reference.h"
 #include "wiring_verification.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -21,28 +21,19 @@ namespace {
 
 constexpr const ChipProfile& Largest = ChipCatalogue.back();
 
-BoardWiring ShuffledWiring()
+struct Pair {
+    std::vector<std::uint8_t> Cpu;
+    BoardWiring Wiring;
+    std::vector<std::uint8_t> Chip;
+};
+
+// `cpu` and its chip image on a board with all 28 lines shuffled.
+Pair WiredPair(std::vector<std::uint8_t> cpu)
 {
     std::mt19937 random(1);
-    BoardWiring wiring = NativeWiring(Largest.AddressLineCount);
-    std::shuffle(wiring.AddressSource.begin(), wiring.AddressSource.begin() + Largest.AddressLineCount, random);
-    std::shuffle(wiring.DataSource.begin(), wiring.DataSource.end(), random);
-    return wiring;
-}
-
-std::vector<std::uint8_t> Remap(const std::vector<std::uint8_t>& cpu, const BoardWiring& wiring)
-{
-    std::vector<std::uint8_t> chip(cpu.size());
-    for (std::size_t i = 0; i < cpu.size(); ++i) {
-        std::size_t address = 0;
-        for (int j = 0; j < wiring.AddressLineCount; ++j)
-            address |= ((i >> wiring.AddressSource[std::size_t(j)]) & 1u) << j;
-        unsigned stored = 0;
-        for (int j = 0; j < 8; ++j)
-            stored |= ((cpu[i] >> wiring.DataSource[std::size_t(j)]) & 1u) << j;
-        chip[address] = static_cast<std::uint8_t>(stored);
-    }
-    return chip;
+    const BoardWiring wiring = test::RandomWiring(Largest.AddressLineCount, random);
+    auto chip = test::RemapByMeaning(cpu, wiring);
+    return Pair{std::move(cpu), wiring, std::move(chip)};
 }
 
 // 256 KiB of code-like bytes and 0xFF runs, four times over.
@@ -70,38 +61,21 @@ std::vector<std::uint8_t> RegularImage()
     return image;
 }
 
-struct Pair {
-    std::vector<std::uint8_t> Cpu;
-    std::vector<std::uint8_t> Chip;
-};
-
 const Pair& ProbePair()
 {
-    static const Pair pair = [] {
-        auto cpu = MakeProbeImage(Largest, 1);
-        auto chip = Remap(cpu, ShuffledWiring());
-        return Pair{std::move(cpu), std::move(chip)};
-    }();
+    static const Pair pair = WiredPair(MakeProbeImage(Largest, 1));
     return pair;
 }
 
 const Pair& BankedPair()
 {
-    static const Pair pair = [] {
-        auto cpu = BankedImage();
-        auto chip = Remap(cpu, ShuffledWiring());
-        return Pair{std::move(cpu), std::move(chip)};
-    }();
+    static const Pair pair = WiredPair(BankedImage());
     return pair;
 }
 
 const Pair& RegularPair()
 {
-    static const Pair pair = [] {
-        auto cpu = RegularImage();
-        auto chip = Remap(cpu, ShuffledWiring());
-        return Pair{std::move(cpu), std::move(chip)};
-    }();
+    static const Pair pair = WiredPair(RegularImage());
     return pair;
 }
 
@@ -129,9 +103,8 @@ void BM_SearchProbe1MiB(benchmark::State& state)
 void BM_ConfirmThroughEngine1MiB(benchmark::State& state)
 {
     const Pair& pair = ProbePair();
-    const BoardWiring wiring = ShuffledWiring();
     for (auto _ : state)
-        if (!VerifyWiring(pair.Cpu, wiring, pair.Chip).Matches)
+        if (!VerifyWiring(pair.Cpu, pair.Wiring, pair.Chip).Matches)
             throw std::logic_error("the wiring does not verify");
 }
 

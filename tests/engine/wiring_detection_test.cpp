@@ -79,24 +79,22 @@ void ExpectAgreesOutsideTheGroups(const WiringDetection& found, const BoardWirin
                 return &group;
         return static_cast<const std::vector<int>*>(nullptr);
     };
-    for (int j = 0; j < truth.AddressLineCount; ++j) {
-        const int line = truth.AddressSource[std::size_t(j)];
-        const auto* group = groupOf(found.AmbiguousAddressLines, line);
-        const int foundLine = found.Wiring.AddressSource[std::size_t(j)];
-        if (group == nullptr)
-            EXPECT_EQ(foundLine, line) << "address column " << j;
-        else
-            EXPECT_EQ(groupOf(found.AmbiguousAddressLines, foundLine), group) << "address column " << j;
-    }
-    for (int j = 0; j < 8; ++j) {
-        const int line = truth.DataSource[std::size_t(j)];
-        const auto* group = groupOf(found.AmbiguousDataLines, line);
-        const int foundLine = found.Wiring.DataSource[std::size_t(j)];
-        if (group == nullptr)
-            EXPECT_EQ(foundLine, line) << "data column " << j;
-        else
-            EXPECT_EQ(groupOf(found.AmbiguousDataLines, foundLine), group) << "data column " << j;
-    }
+    // Each column holds its true line, or another line of that line's group.
+    auto expectColumns = [&](int count, const auto& truthSources, const auto& foundSources,
+                             const Groups& groups, const char* kind) {
+        for (int j = 0; j < count; ++j) {
+            const int line = truthSources[std::size_t(j)];
+            const auto* group = groupOf(groups, line);
+            const int foundLine = foundSources[std::size_t(j)];
+            if (group == nullptr)
+                EXPECT_EQ(foundLine, line) << kind << " column " << j;
+            else
+                EXPECT_EQ(groupOf(groups, foundLine), group) << kind << " column " << j;
+        }
+    };
+    expectColumns(truth.AddressLineCount, truth.AddressSource, found.Wiring.AddressSource,
+                  found.AmbiguousAddressLines, "address");
+    expectColumns(8, truth.DataSource, found.Wiring.DataSource, found.AmbiguousDataLines, "data");
 }
 
 TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAProbe)
