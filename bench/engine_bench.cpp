@@ -26,10 +26,6 @@ using romwire::RemapSession;
 constexpr std::int32_t ImageSize = 1048576;
 constexpr std::size_t TableBytes = std::size_t(ImageSize) * 112;
 
-struct NullSink : romwire::ProgressSink {
-    void Report(int) override {}
-};
-
 std::filesystem::path ImagePath()
 {
     static const std::filesystem::path path = [] {
@@ -50,7 +46,7 @@ RemapSession& LoadedSession()
     static RemapSession* session = [] {
         auto* s = new RemapSession;
         s->LoadImage(ImagePath());
-        NullSink sink;
+        romwire::NoProgress sink;
         s->BuildBitTables(sink);
         return s;
     }();
@@ -61,7 +57,7 @@ void BuildBitTables(benchmark::State& state)
 {
     RemapSession session;
     session.LoadImage(ImagePath());
-    NullSink sink;
+    romwire::NoProgress sink;
     session.BuildBitTables(sink); // first touch of the tables' memory
     for (auto _ : state) {
         session.BuildBitTables(sink);
@@ -76,7 +72,7 @@ constexpr int FillByte = 1;
 // A new session each time: the tables' memory is fresh, as on a first load.
 void BuildBitTablesFresh(benchmark::State& state)
 {
-    NullSink sink;
+    romwire::NoProgress sink;
     for (auto _ : state) {
         RemapSession session;
         session.LoadImage(ImagePath());
@@ -111,7 +107,7 @@ void MemsetFresh(benchmark::State& state)
 void BuildOutput(benchmark::State& state)
 {
     RemapSession& session = LoadedSession();
-    NullSink sink;
+    romwire::NoProgress sink;
     for (auto _ : state) {
         session.BuildOutput(sink);
         benchmark::ClobberMemory();
@@ -204,7 +200,7 @@ int main(int argc, char** argv)
     {
         RemapSession session;
         session.LoadImage(ImagePath());
-        NullSink sink;
+        romwire::NoProgress sink;
         session.BuildBitTables(sink);
         session.BuildOutput(sink);
         const auto out = std::filesystem::temp_directory_path() / ("romwire-bench-out-" + std::to_string(::getpid()));

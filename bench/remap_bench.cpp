@@ -19,11 +19,6 @@ namespace {
 
 using namespace romwire;
 
-class Quiet : public ProgressSink {
-public:
-    void Report(int) override {}
-};
-
 constexpr std::int32_t ImageSize = 1048576;
 
 // A shuffled one-to-one wiring of all 28 address and data pins.
@@ -69,7 +64,7 @@ void WholeRemap(benchmark::State& state)
 {
     const Files files;
     const Wiring wiring = AllPinsShuffled();
-    Quiet quiet;
+    NoProgress quiet;
     for (auto _ : state) {
         RemapSession session;
         session.LoadImage(files.Input());

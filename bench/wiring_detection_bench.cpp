@@ -3,11 +3,12 @@
 // lines and on a regular image that needs the backtracking search; and the
 // search, the engine's confirmation and making a probe apart.
 
+#include "banked_image.h"
 #include "board_wiring.h"
 #include "probe_image.h"
+#include "reference_remap.h"
 #include "wiring_detection.h"
 #include "wiring_search.h"
-#include "wiring_reference.h"
 #include "wiring_verification.h"
 
 #include <benchmark/benchmark.h>
@@ -36,19 +37,6 @@ Pair WiredPair(std::vector<std::uint8_t> cpu)
     return Pair{std::move(cpu), wiring, std::move(chip)};
 }
 
-// 256 KiB of code-like bytes and 0xFF runs, four times over.
-std::vector<std::uint8_t> BankedImage()
-{
-    std::mt19937 random(2);
-    std::vector<std::uint8_t> bank(262144, 0xFF);
-    for (std::size_t i = 0; i < 60000; ++i)
-        bank[i] = static_cast<std::uint8_t>(random() & 0x3F);
-    std::vector<std::uint8_t> image;
-    for (int copy = 0; copy < 4; ++copy)
-        image.insert(image.end(), bank.begin(), bank.end());
-    return image;
-}
-
 // A0..A3 in a pattern where A0 looks like A2 and A3 without being
 // exchangeable with them, under sixteen lines that select nothing: the
 // search has to prove the difference.
@@ -69,7 +57,8 @@ const Pair& ProbePair()
 
 const Pair& BankedPair()
 {
-    static const Pair pair = WiredPair(BankedImage());
+    // 256 KiB of code-like bytes and 0xFF runs, four times over.
+    static const Pair pair = WiredPair(test::BankedImage(262144, 4, 60000, 0x3F, 2));
     return pair;
 }
 

@@ -13,7 +13,7 @@ int PinOfAddressLine(const BoardWiring& wiring, int line)
 {
     for (int j = 0; j < wiring.AddressLineCount; ++j)
         if (wiring.AddressSource[std::size_t(j)] == line)
-            return PinOf(AddressSlotOfColumn(j));
+            return PinOf(AddressSlotOfNativeLine(j));
     throw std::logic_error("an ambiguous address line that the wiring does not use");
 }
 

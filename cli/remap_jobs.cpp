@@ -12,11 +12,6 @@ namespace romwire::cli {
 
 namespace {
 
-class NoProgress : public ProgressSink {
-public:
-    void Report(int) override {}
-};
-
 std::string Quoted(const std::filesystem::path& path)
 {
     std::string text(1, '"');

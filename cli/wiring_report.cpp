@@ -1,7 +1,7 @@
 #include "wiring_report.h"
 
 #include "chip_part_number.h"
-#include "wiring_check.h"
+#include "wiring_rules.h"
 
 namespace romwire::cli {
 

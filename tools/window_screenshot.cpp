@@ -5,9 +5,9 @@
 
 #include "application_identity.h"
 #include "form1.h"
-#include "pick_combo_box.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QPixmap>
@@ -63,7 +63,7 @@ int main(int argc, char* argv[])
     window.show();
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     // The list's one entry picked, as the open list reports a pick.
-    auto* chipBox = window.findChild<romwire::PickComboBox*>(QStringLiteral("Combo1"));
+    auto* chipBox = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
     chipBox->setCurrentIndex(0);
     emit chipBox->activated(0);
 

@@ -2,7 +2,7 @@
 #include "remap_session.h"
 #include "session_fixture.h"
 #include "test_files.h"
-#include "wiring_reference.h"
+#include "reference_remap.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ protected:
     void Apply(const BoardWiring& w)
     {
         for (int j = 0; j < 20; ++j)
-            session.ReassignAddressPin(AddressSlotOfColumn(j), w.AddressSource[std::size_t(j)]);
+            session.ReassignAddressPin(AddressSlotOfNativeLine(j), w.AddressSource[std::size_t(j)]);
         for (int j = 0; j < 8; ++j)
             session.ReassignDataPin(DataPinSlot{j}, w.DataSource[std::size_t(j)]);
     }

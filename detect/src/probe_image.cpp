@@ -1,0 +1,51 @@
+// Probe images: pseudo-random bytes from a seed, kept only when they tell
+// every line of the chip apart.
+
+#include "probe_image.h"
+
+#include "splitmix64.h"
+#include "wiring_search.h"
+
+#include <stdexcept>
+
+namespace romwire {
+
+namespace {
+
+std::vector<std::uint8_t> PseudoRandomBytes(std::size_t size, std::uint64_t seed, std::uint64_t attempt)
+{
+    SplitMix64Stream stream(seed ^ (attempt * 0xD1B54A32D192ED03u));
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; i += 8) {
+        std::uint64_t word = stream.Next();
+        for (std::size_t k = i; k < i + 8 && k < size; ++k, word >>= 8)
+            bytes[k] = static_cast<std::uint8_t>(word);
+    }
+    return bytes;
+}
+
+// Every line told apart: the only wiring from the image to itself is the
+// chip's own wiring.
+bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, int addressLineCount)
+{
+    const WiringSearch self = FindWiring(image, image);
+    return self.Wiring && *self.Wiring == NativeWiring(addressLineCount) && self.AddressGroups.empty()
+        && self.DataGroups.empty() && !self.GroupsMayBeCoarse;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> MakeProbeImage(const ChipProfile& chip, std::uint64_t seed)
+{
+    // Random bytes of this size are symmetric with a chance far below one in
+    // a million, so a few streams always suffice.
+    constexpr int Attempts = 16;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        std::vector<std::uint8_t> image = PseudoRandomBytes(std::size_t(chip.Capacity), seed, std::uint64_t(attempt));
+        if (TellsEveryLineApart(image, chip.AddressLineCount))
+            return image;
+    }
+    throw std::logic_error("no probe image tells every line apart");
+}
+
+} // namespace romwire

@@ -1,0 +1,397 @@
+#include "remap_session.h"
+
+#include "image_file.h"
+#include "row_stores.h"
+#include "table_memory.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace romwire {
+
+namespace {
+
+constexpr int AddressCells = RemapSession::AddressCellsPerRow;
+constexpr int DataCells = RemapSession::DataCellsPerRow;
+
+// An address row's bits 10 to 19 are the same for 2^10 consecutive rows.
+constexpr int GroupBits = 10;
+constexpr std::int32_t GroupValues = 1 << GroupBits;
+static_assert(2 * GroupBits == AddressCells);
+
+// Address rows are written in row blocks of eight: eight rows fill five
+// whole cache lines, and within a block only bits 0 to 2 change. A block is
+// the OR of three patterns: the rows' bits 0 to 2 (the same for every
+// block), bits 3 to 9 and bits 10 to 19. The last two repeat every two rows,
+// that is every five 16-byte chunks.
+constexpr std::int32_t BlockRows = 8;
+constexpr int BlockChunks = BlockRows * AddressCells * int(sizeof(std::int16_t)) / int(sizeof(rows::Chunk));
+constexpr int PairChunks = BlockChunks / (BlockRows / 2);
+static_assert(BlockRows * AddressCells * sizeof(std::int16_t) % 64 == 0);
+static_assert(PairChunks * sizeof(rows::Chunk) == 2 * AddressCells * sizeof(std::int16_t));
+
+struct AddressBlockPatterns {
+    alignas(16) std::int16_t Low[BlockRows * AddressCells]{};
+    alignas(16) std::int16_t Middle[GroupValues / BlockRows][2 * AddressCells]{};
+    alignas(16) std::int16_t High[GroupValues][2 * AddressCells]{};
+
+    constexpr AddressBlockPatterns()
+    {
+        for (int r = 0; r < BlockRows; ++r)
+            for (int j = 0; j < 3; ++j)
+                Low[r * AddressCells + j] = static_cast<std::int16_t>((r >> j) & 1);
+        for (int v = 0; v < GroupValues; ++v)
+            for (int row = 0; row < 2; ++row)
+                for (int j = 0; j < GroupBits; ++j) {
+                    const auto bit = static_cast<std::int16_t>((v >> j) & 1);
+                    if (v < GroupValues / BlockRows && j < GroupBits - 3)
+                        Middle[v][row * AddressCells + 3 + j] = bit;
+                    High[v][row * AddressCells + GroupBits + j] = bit;
+                }
+    }
+};
+constexpr AddressBlockPatterns Patterns;
+
+// One row bit by bit, for the few rows at the ends of a piece that fill no
+// whole block.
+void ExpandAddressRow(std::int16_t* source, std::int16_t* working, std::int32_t a)
+{
+    for (int j = 0; j < AddressCells; ++j) {
+        const std::size_t cell = std::size_t(a) * AddressCells + std::size_t(j);
+        source[cell] = working[cell] = static_cast<std::int16_t>((a >> j) & 1);
+    }
+}
+
+// Rows begin..end-1 of both address tables. Bits above 19 are not stored,
+// so the rows of an image over 1 MiB repeat those of address mod 2^20.
+void ExpandAddressRows(std::int16_t* source, std::int16_t* working, std::int32_t begin, std::int32_t end)
+{
+    while (begin < end && begin % BlockRows != 0)
+        ExpandAddressRow(source, working, begin++);
+    for (; begin + BlockRows <= end; begin += BlockRows) {
+        const std::int16_t* middle = Patterns.Middle[(begin & (GroupValues - 1)) / BlockRows];
+        const std::int16_t* high = Patterns.High[(begin >> GroupBits) & (GroupValues - 1)];
+        rows::Chunk upper[PairChunks];
+        for (int c = 0; c < PairChunks; ++c)
+            upper[c] = rows::Or(rows::Load(middle + c * 8), rows::Load(high + c * 8));
+        // The whole block of one table, then of the other.
+        for (std::int16_t* table : {source, working}) {
+            std::int16_t* row = table + std::size_t(begin) * AddressCells;
+            for (int c = 0; c < BlockChunks; ++c)
+                rows::Store(row + c * 8, rows::Or(rows::Load(Patterns.Low + c * 8), upper[c % PairChunks]));
+        }
+    }
+    while (begin < end)
+        ExpandAddressRow(source, working, begin++);
+}
+
+// Runs rows(begin, end) over the row indexes 0..size-1 in pieces, reporting
+// `quarter` after the row whose counter equals size/4 and `half` after the
+// one whose counter equals size/2. The counter of row index r is
+// r + firstCounter. A quarter or half that is no whole number is skipped.
+template <typename Rows>
+void RunPass(std::int32_t size, std::int32_t firstCounter, int quarter, int half, ProgressSink& progress, Rows rows)
+{
+    std::int32_t done = 0;
+    auto runTo = [&](std::int32_t end) {
+        if (end > done) {
+            rows(done, end);
+            done = end;
+        }
+    };
+    if (size % 4 == 0) {
+        runTo(size / 4 - firstCounter + 1);
+        progress.Report(quarter);
+    }
+    if (size % 2 == 0) {
+        runTo(size / 2 - firstCounter + 1);
+        progress.Report(half);
+    }
+    runTo(size);
+}
+
+// The value whose bit j is cells[j]; the cells hold 0 or 1.
+template <int Count>
+inline std::uint32_t Weigh(const std::int16_t* cells)
+{
+    if constexpr (std::endian::native == std::endian::little && Count % 4 == 0) {
+        // Four cells fill a 64-bit word at bits 0, 16, 32 and 48; one
+        // multiplication gathers them at bits 45 to 48 without carries.
+        std::uint32_t value = 0;
+        for (int k = 0; k < Count / 4; ++k) {
+            std::uint64_t word;
+            std::memcpy(&word, cells + 4 * k, sizeof word);
+            value |= static_cast<std::uint32_t>((word * 0x0000200040008001u) >> 45 & 0xFu) << (4 * k);
+        }
+        return value;
+    } else {
+        std::uint32_t value = 0;
+        for (int j = 0; j < Count; ++j)
+            value |= static_cast<std::uint32_t>(cells[j]) << j;
+        return value;
+    }
+}
+
+// Each table starts on a 64-byte boundary, so that whole-row stores line up.
+constexpr std::size_t PaddedCells(std::int32_t rows, int perRow)
+{
+    return (std::size_t(rows) * std::size_t(perRow) + 31) / 32 * 32;
+}
+
+constexpr std::size_t TableBytes(std::int32_t rows)
+{
+    return 2 * sizeof(std::int16_t) * (PaddedCells(rows, AddressCells) + PaddedCells(rows, DataCells));
+}
+
+} // namespace
+
+RemapSession::RemapSession() : tables_(std::make_unique<TableMemory>()) {}
+
+RemapSession::~RemapSession() = default;
+
+std::int16_t* RemapSession::SourceAddressRows() const { return tables_->Cells(); }
+
+std::int16_t* RemapSession::WorkingAddressRows() const
+{
+    return SourceAddressRows() + PaddedCells(tableRows_, AddressCells);
+}
+
+std::int16_t* RemapSession::SourceDataRows() const { return WorkingAddressRows() + PaddedCells(tableRows_, AddressCells); }
+
+std::int16_t* RemapSession::WorkingDataRows() const { return SourceDataRows() + PaddedCells(tableRows_, DataCells); }
+
+std::optional<ChipProfile> RemapSession::LoadImage(const std::filesystem::path& path)
+{
+    std::vector<std::uint8_t> bytes = ReadImageFile(path, MaxImageSize);
+
+    // Reserve the tables' memory now, so that lack of it is a failed load
+    // that leaves the session as it was rather than a half-built one.
+    const std::size_t tableBytes = TableBytes(static_cast<std::int32_t>(bytes.size()));
+    std::unique_ptr<TableMemory> larger;
+    if (tables_->Bytes() < tableBytes) {
+        try {
+            larger = std::make_unique<TableMemory>(tableBytes);
+        } catch (const std::bad_alloc&) {
+            throw LoadError(path, "there is not enough memory for its " + std::to_string(tableBytes)
+                                      + " bytes of bit tables");
+        }
+    }
+
+    imageSize_ = static_cast<std::int32_t>(bytes.size());
+    imageBytes_ = std::move(bytes);
+    if (larger)
+        tables_ = std::move(larger);
+    tableRows_ = 0;
+    imageBytesAsLoaded_ = true;
+    outputIsCurrent_ = false;
+    return FindChipBySize(imageSize_);
+}
+
+void RemapSession::BuildBitTables(ProgressSink& progress)
+{
+    if (imageSize_ == 0)
+        throw RemapError(RemapError::Kind::NoImage, "No image is loaded.");
+    if (!imageBytesAsLoaded_)
+        throw std::logic_error("BuildBitTables needs an image just loaded: a build has rewritten its bytes");
+
+    progress.Report(10);
+    tableRows_ = imageSize_;
+
+    std::int16_t* const sourceAddress = SourceAddressRows();
+    std::int16_t* const workingAddress = WorkingAddressRows();
+    RunPass(imageSize_, 0, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
+        ExpandAddressRows(sourceAddress, workingAddress, begin, end);
+    });
+    progress.Report(55);
+
+    std::int16_t* const sourceData = SourceDataRows();
+    std::int16_t* const workingData = WorkingDataRows();
+    const std::uint8_t* const bytes = imageBytes_.data();
+    RunPass(imageSize_, 1, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
+        // Four rows fill a cache line: write whole cache lines, one table at a time.
+        std::int32_t r = begin;
+        for (; r + 4 <= end; r += 4) {
+            const rows::Chunk cells[4] = {rows::CellsOfByte(bytes[r]), rows::CellsOfByte(bytes[r + 1]),
+                                          rows::CellsOfByte(bytes[r + 2]), rows::CellsOfByte(bytes[r + 3])};
+            for (int k = 0; k < 4; ++k)
+                rows::Store(sourceData + std::size_t(r + k) * DataCells, cells[k]);
+            for (int k = 0; k < 4; ++k)
+                rows::Store(workingData + std::size_t(r + k) * DataCells, cells[k]);
+        }
+        for (; r < end; ++r) {
+            const rows::Chunk cells = rows::CellsOfByte(bytes[r]);
+            rows::Store(sourceData + std::size_t(r) * DataCells, cells);
+            rows::Store(workingData + std::size_t(r) * DataCells, cells);
+        }
+    });
+    rows::FinishStores();
+    progress.Report(100);
+}
+
+void RemapSession::ReassignAddressPin(AddressPinSlot slot, int line)
+{
+    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= AddressCells)
+        return;
+    const int column = NativeLine(slot);
+    const std::int16_t* from = SourceAddressRows() + line;
+    std::int16_t* to = WorkingAddressRows() + column;
+    for (std::int32_t a = 0; a < tableRows_; ++a)
+        to[std::size_t(a) * AddressCells] = from[std::size_t(a) * AddressCells];
+}
+
+void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
+{
+    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= DataCells)
+        return;
+    const std::int16_t* from = SourceDataRows() + line;
+    std::int16_t* to = WorkingDataRows() + slot.Index;
+    for (std::int32_t p = 0; p < tableRows_; ++p)
+        to[std::size_t(p) * DataCells] = from[std::size_t(p) * DataCells];
+}
+
+void RemapSession::ReassignPins(std::span<const AddressReassignment> address, std::span<const DataReassignment> data)
+{
+    if (tableRows_ == 0)
+        return;
+    // The last choice for a column wins, as with one call per pin; the source
+    // is always the source table, so the order of the copies does not matter.
+    int addressSource[AddressCells];
+    int dataSource[DataCells];
+    std::fill(std::begin(addressSource), std::end(addressSource), -1);
+    std::fill(std::begin(dataSource), std::end(dataSource), -1);
+    for (const AddressReassignment& r : address)
+        if (IsValid(r.Slot) && r.Line >= 0 && r.Line < AddressCells)
+            addressSource[NativeLine(r.Slot)] = r.Line;
+    for (const DataReassignment& r : data)
+        if (IsValid(r.Slot) && r.Line >= 0 && r.Line < DataCells)
+            dataSource[r.Slot.Index] = r.Line;
+
+    auto copyColumns = [this](const int (&sourceLine)[], int cellsPerRow, const std::int16_t* source, std::int16_t* working) {
+        int to[AddressCells], from[AddressCells], count = 0;
+        for (int column = 0; column < cellsPerRow; ++column)
+            if (sourceLine[column] >= 0) {
+                to[count] = column;
+                from[count++] = sourceLine[column];
+            }
+        if (count == 0)
+            return;
+        for (std::size_t row = 0; row < std::size_t(tableRows_); ++row) {
+            const std::int16_t* in = source + row * std::size_t(cellsPerRow);
+            std::int16_t* out = working + row * std::size_t(cellsPerRow);
+            for (int k = 0; k < count; ++k)
+                out[to[k]] = in[from[k]];
+        }
+    };
+    copyColumns(addressSource, AddressCells, SourceAddressRows(), WorkingAddressRows());
+    copyColumns(dataSource, DataCells, SourceDataRows(), WorkingDataRows());
+}
+
+void RemapSession::BuildOutput(ProgressSink& progress)
+{
+    if (imageSize_ == 0)
+        throw RemapError(RemapError::Kind::NoImage, "No image is loaded, so there is nothing to save.");
+    if (tableRows_ != imageSize_)
+        throw std::logic_error("BuildOutput needs the bit tables of the loaded image");
+
+    progress.Report(10);
+    // Built aside and committed at the end, so that a refused setup leaves
+    // the previous output as it was.
+    std::vector<std::uint8_t> output(std::size_t(imageSize_), 0);
+
+    const std::int16_t* const workingData = WorkingDataRows();
+    imageBytesAsLoaded_ = false;
+    RunPass(imageSize_, 1, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
+        for (std::int32_t r = begin; r < end; ++r)
+            imageBytes_[std::size_t(r)] =
+                static_cast<std::uint8_t>(Weigh<DataCells>(workingData + std::size_t(r) * DataCells));
+    });
+    progress.Report(55);
+
+    const std::int16_t* const workingAddress = WorkingAddressRows();
+    const auto limit = static_cast<std::uint32_t>(imageSize_);
+    RunPass(imageSize_, 0, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
+        for (std::int32_t r = begin; r < end; ++r) {
+            const std::uint32_t to =
+                Weigh<AddressCells>(workingAddress + std::size_t(r) * AddressCells);
+            if (to >= limit) {
+                outputIsCurrent_ = false;
+                throw RemapError(RemapError::Kind::SetupDoesNotFit,
+                                 "The pin setup does not fit this image: it moves the byte at address "
+                                     + std::to_string(r) + " to address " + std::to_string(to)
+                                     + ", beyond the image's " + std::to_string(imageSize_)
+                                     + " bytes. Nothing was saved. Open the image again to start from the "
+                                       "chip's own wiring, then choose the target chip again.");
+            }
+            output[to] = imageBytes_[std::size_t(r)];
+        }
+    });
+    outputBytes_ = std::move(output);
+    outputIsCurrent_ = true;
+    progress.Report(100);
+}
+
+void RemapSession::WriteOutput(const std::filesystem::path& path) const
+{
+    if (imageSize_ == 0)
+        throw RemapError(RemapError::Kind::NoImage, "No image is loaded, so there is nothing to save.");
+    if (!outputIsCurrent_)
+        throw RemapError(RemapError::Kind::NoImage, "No output has been built for the loaded image.");
+    WriteImageFile(path, outputBytes_);
+}
+
+std::uint8_t RemapSession::ImageBytes(std::int32_t position) const
+{
+    if (position < 1 || position > imageSize_)
+        throw std::out_of_range("image byte position " + std::to_string(position) + " out of range");
+    return imageBytes_[std::size_t(position - 1)];
+}
+
+std::uint8_t RemapSession::OutputBytes(std::int32_t position) const
+{
+    if (position < 1 || position > OutputSize())
+        throw std::out_of_range("output byte position " + std::to_string(position) + " out of range");
+    return outputBytes_[std::size_t(position - 1)];
+}
+
+std::int16_t RemapSession::AddressCell(const std::int16_t* rows, int bit, std::int32_t address) const
+{
+    if (tableRows_ == 0 || bit < 0 || bit >= AddressCells || address < 0 || address >= tableRows_)
+        throw std::out_of_range("address table cell (" + std::to_string(bit) + ", " + std::to_string(address)
+                                + ") out of range");
+    return rows[std::size_t(address) * AddressCells + std::size_t(bit)];
+}
+
+std::int16_t RemapSession::DataCell(const std::int16_t* rows, int bit, std::int32_t position) const
+{
+    if (tableRows_ == 0 || bit < 0 || bit >= DataCells || position < 1 || position > tableRows_)
+        throw std::out_of_range("data table cell (" + std::to_string(bit) + ", " + std::to_string(position)
+                                + ") out of range");
+    return rows[std::size_t(position - 1) * DataCells + std::size_t(bit)];
+}
+
+std::int16_t RemapSession::AddressBits(int bit, std::int32_t address) const
+{
+    return AddressCell(SourceAddressRows(), bit, address);
+}
+
+std::int16_t RemapSession::RemappedAddressBits(int bit, std::int32_t address) const
+{
+    return AddressCell(WorkingAddressRows(), bit, address);
+}
+
+std::int16_t RemapSession::DataBits(int bit, std::int32_t position) const
+{
+    return DataCell(SourceDataRows(), bit, position);
+}
+
+std::int16_t RemapSession::RemappedDataBits(int bit, std::int32_t position) const
+{
+    return DataCell(WorkingDataRows(), bit, position);
+}
+
+} // namespace romwire

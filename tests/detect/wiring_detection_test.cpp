@@ -1,0 +1,386 @@
+#include "wiring_detection.h"
+#include "probe_image.h"
+#include "remap_error.h"
+#include "test_files.h"
+#include "reference_remap.h"
+#include "wiring_search.h"
+#include "wiring_verification.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <set>
+#include <string>
+
+namespace romwire {
+namespace {
+
+using test::RandomBytes;
+using test::RandomWiring;
+using test::RemapByMeaning;
+using Groups = std::vector<std::vector<int>>;
+
+// For every column, the set of CPU lines that a fitting wiring may put there,
+// found by trying every wiring of a tiny image: the true groups.
+struct Exchangeable {
+    Groups Address;
+    Groups Data;
+};
+
+Groups GroupsOf(std::vector<std::set<int>> linesPerColumn)
+{
+    std::set<std::vector<int>> distinct;
+    for (const auto& lines : linesPerColumn)
+        if (lines.size() >= 2)
+            distinct.emplace(lines.begin(), lines.end());
+    return {distinct.begin(), distinct.end()};
+}
+
+Exchangeable TryEveryWiring(const std::vector<std::uint8_t>& cpu, const std::vector<std::uint8_t>& chip, int lines)
+{
+    std::vector<std::set<int>> address(static_cast<std::size_t>(lines));
+    std::vector<std::set<int>> data(8);
+    BoardWiring wiring = NativeWiring(lines);
+    std::vector<std::size_t> chipAddress(cpu.size());
+    do {
+        for (std::size_t i = 0; i < cpu.size(); ++i) {
+            chipAddress[i] = 0;
+            for (int j = 0; j < lines; ++j)
+                chipAddress[i] |= ((i >> wiring.AddressSource[std::size_t(j)]) & 1u) << j;
+        }
+        std::iota(wiring.DataSource.begin(), wiring.DataSource.end(), 0);
+        do {
+            bool fits = true;
+            for (std::size_t i = 0; i < cpu.size() && fits; ++i) {
+                unsigned stored = 0;
+                for (int j = 0; j < 8; ++j)
+                    stored |= ((cpu[i] >> wiring.DataSource[std::size_t(j)]) & 1u) << j;
+                fits = stored == chip[chipAddress[i]];
+            }
+            if (!fits)
+                continue;
+            for (int j = 0; j < lines; ++j)
+                address[std::size_t(j)].insert(wiring.AddressSource[std::size_t(j)]);
+            for (int j = 0; j < 8; ++j)
+                data[std::size_t(j)].insert(wiring.DataSource[std::size_t(j)]);
+        } while (std::next_permutation(wiring.DataSource.begin(), wiring.DataSource.end()));
+    } while (std::next_permutation(wiring.AddressSource.begin(), wiring.AddressSource.begin() + lines));
+    return {GroupsOf(address), GroupsOf(data)};
+}
+
+// The found wiring fits, puts every line of no group where the true one does,
+// and puts the lines of each group on the same columns as the true one.
+void ExpectAgreesOutsideTheGroups(const WiringDetection& found, const BoardWiring& truth)
+{
+    auto groupOf = [](const Groups& groups, int line) {
+        for (const auto& group : groups)
+            if (std::find(group.begin(), group.end(), line) != group.end())
+                return &group;
+        return static_cast<const std::vector<int>*>(nullptr);
+    };
+    // Each column holds its true line, or another line of that line's group.
+    auto expectColumns = [&](int count, const auto& truthSources, const auto& foundSources,
+                             const Groups& groups, const char* kind) {
+        for (int j = 0; j < count; ++j) {
+            const int line = truthSources[std::size_t(j)];
+            const auto* group = groupOf(groups, line);
+            const int foundLine = foundSources[std::size_t(j)];
+            if (group == nullptr)
+                EXPECT_EQ(foundLine, line) << kind << " column " << j;
+            else
+                EXPECT_EQ(groupOf(groups, foundLine), group) << kind << " column " << j;
+        }
+    };
+    expectColumns(truth.AddressLineCount, truth.AddressSource, found.Wiring.AddressSource,
+                  found.AmbiguousAddressLines, "address");
+    expectColumns(8, truth.DataSource, found.Wiring.DataSource, found.AmbiguousDataLines, "data");
+}
+
+TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAProbe)
+{
+    std::mt19937 random(2024);
+    for (const ChipProfile& chip : ChipCatalogue) {
+        const auto probe = MakeProbeImage(chip, 7);
+        for (int round = 0; round < 2; ++round) {
+            const BoardWiring wiring = RandomWiring(chip.AddressLineCount, random);
+            const WiringDetection found = DetectWiring(probe, RemapByMeaning(probe, wiring));
+            EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << chip.DisplayName << ": " << found.Reason;
+            EXPECT_EQ(found.Wiring, wiring) << chip.DisplayName;
+            EXPECT_TRUE(found.AmbiguousAddressLines.empty());
+            EXPECT_TRUE(found.AmbiguousDataLines.empty());
+        }
+    }
+}
+
+TEST(WiringDetection, ImageFilesAreReadAndTheWiringConfirmedFromThem)
+{
+    test::TempFolder folder;
+    const auto probe = MakeProbeImage(ChipCatalogue[0], 3);
+    std::mt19937 random(5);
+    const BoardWiring wiring = RandomWiring(17, random);
+    test::WriteFile(folder / "cpu.bin", probe);
+    test::WriteFile(folder / "chip.bin", RemapByMeaning(probe, wiring));
+
+    const WiringDetection found = DetectWiringInFiles(folder / "cpu.bin", folder / "chip.bin");
+    EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << found.Reason;
+    EXPECT_EQ(found.Wiring, wiring);
+
+    try {
+        DetectWiringInFiles(folder / "cpu.bin", folder / "none.bin");
+        FAIL() << "detected from a missing file";
+    } catch (const RemapError& error) {
+        EXPECT_EQ(error.kind(), RemapError::Kind::LoadFailed);
+        EXPECT_NE(std::string(error.what()).find("none.bin"), std::string::npos) << error.what();
+    }
+}
+
+// A 27C010 image as a board might hold it: a 32 KiB bank of code-like bytes
+// that never use bits 6 and 7, padded with runs of 0xFF (where both are set),
+// repeated four times, so that A15 and A16 select nothing.
+std::vector<std::uint8_t> BankedImage()
+{
+    std::vector<std::uint8_t> bank(32768, 0xFF);
+    const auto code = RandomBytes(32768, 77);
+    for (std::size_t i = 0; i < 9000; ++i)
+        bank[i] = code[i] & 0x3F;
+    for (std::size_t i = 20000; i < 23000; ++i)
+        bank[i] = code[i] & 0x3F;
+    bank[32764] = 0x10;
+    bank[32766] = 0x21;
+    std::vector<std::uint8_t> image;
+    for (int copy = 0; copy < 4; ++copy)
+        image.insert(image.end(), bank.begin(), bank.end());
+    return image;
+}
+
+TEST(WiringDetection, AStructuredImageNamesItsAmbiguousLinesAndGivesAWiringThatFits)
+{
+    const auto cpu = BankedImage();
+    std::mt19937 random(99);
+    const BoardWiring truth = RandomWiring(17, random);
+    const auto chip = RemapByMeaning(cpu, truth);
+
+    const WiringDetection found = DetectWiring(cpu, chip);
+    ASSERT_EQ(found.Outcome, DetectionOutcome::Ambiguous) << found.Reason;
+    EXPECT_EQ(found.AmbiguousAddressLines, (Groups{{15, 16}}));
+    EXPECT_EQ(found.AmbiguousDataLines, (Groups{{6, 7}}));
+    EXPECT_FALSE(found.GroupsMayBeCoarse);
+    EXPECT_EQ(RemapByMeaning(cpu, found.Wiring), chip);
+    EXPECT_TRUE(VerifyWiring(cpu, found.Wiring, chip).Matches);
+    ExpectAgreesOutsideTheGroups(found, truth);
+}
+
+// Which structure makes lines ambiguous: one line that selects nothing, or
+// one constant bit, is still the only one of its kind and so is found; two
+// are interchangeable.
+struct StructureCase {
+    const char* Name;
+    std::vector<std::uint8_t> (*Make)();
+    Groups Address;
+    Groups Data;
+};
+
+std::vector<std::uint8_t> Repeated(std::size_t part, int copies, std::uint32_t seed)
+{
+    const auto bytes = RandomBytes(part, seed);
+    std::vector<std::uint8_t> image;
+    for (int copy = 0; copy < copies; ++copy)
+        image.insert(image.end(), bytes.begin(), bytes.end());
+    return image;
+}
+
+std::vector<std::uint8_t> WithBits(std::uint8_t clear, std::uint8_t set)
+{
+    auto image = RandomBytes(65536, 13);
+    for (auto& b : image)
+        b = static_cast<std::uint8_t>((b & ~clear) | set);
+    return image;
+}
+
+const StructureCase StructureCases[] = {
+    {"two equal halves", [] { return Repeated(32768, 2, 1); }, {}, {}},
+    {"four equal quarters", [] { return Repeated(16384, 4, 2); }, {{14, 15}}, {}},
+    {"one constant bit", [] { return WithBits(0x80, 0x00); }, {}, {}},
+    {"two bits always clear", [] { return WithBits(0x90, 0x00); }, {}, {{4, 7}}},
+    {"one bit always clear, one always set", [] { return WithBits(0x80, 0x10); }, {}, {}},
+    {"bytes counting up", [] {
+         std::vector<std::uint8_t> image(65536);
+         for (std::size_t i = 0; i < image.size(); ++i)
+             image[i] = static_cast<std::uint8_t>(i);
+         return image;
+     },
+     {{0, 1, 2, 3, 4, 5, 6, 7}, {8, 9, 10, 11, 12, 13, 14, 15}}, {{0, 1, 2, 3, 4, 5, 6, 7}}},
+    {"all 0xFF", [] { return std::vector<std::uint8_t>(65536, 0xFF); },
+     {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}}, {{0, 1, 2, 3, 4, 5, 6, 7}}},
+};
+
+TEST(WiringDetection, OnlyLinesThatCanTrulyChangePlacesAreAmbiguous)
+{
+    std::mt19937 random(31);
+    for (const StructureCase& c : StructureCases) {
+        const auto cpu = c.Make();
+        const BoardWiring truth = RandomWiring(16, random);
+        const auto chip = RemapByMeaning(cpu, truth);
+        const WiringDetection found = DetectWiring(cpu, chip);
+        const bool ambiguous = !c.Address.empty() || !c.Data.empty();
+        EXPECT_EQ(found.Outcome, ambiguous ? DetectionOutcome::Ambiguous : DetectionOutcome::Found)
+            << c.Name << ": " << found.Reason;
+        EXPECT_EQ(found.AmbiguousAddressLines, c.Address) << c.Name;
+        EXPECT_EQ(found.AmbiguousDataLines, c.Data) << c.Name;
+        EXPECT_EQ(RemapByMeaning(cpu, found.Wiring), chip) << c.Name;
+        ExpectAgreesOutsideTheGroups(found, truth);
+    }
+}
+
+// Tiny images, small enough to try every wiring: the groups must be exactly
+// the true ones. Some have lines that look alike in every statistic but
+// cannot change places, which only the search tells apart; in the one that
+// is set at 0101 and 1010 alone, A0 and A1 change places only together with
+// A2 and A3, never by themselves; in the hexagon, D0 and D1 change places
+// only together with a mirroring of the address lines.
+std::vector<std::uint8_t> FromBits(const char* bits)
+{
+    std::vector<std::uint8_t> image;
+    for (const char* c = bits; *c != '\0'; ++c)
+        image.push_back(*c == '1' ? 0xFF : 0x00);
+    return image;
+}
+
+// 64 bytes whose address lines sit on a hexagon: every byte tells the
+// rotation- and mirror-invariant facts of its address in D2..D7, and in D0 or
+// D1 whether the address is one or the other mirror form of 001011 turned
+// round the hexagon. Turning the hexagon keeps every byte; mirroring it
+// works only together with exchanging D0 and D1.
+std::vector<std::uint8_t> HexagonImage()
+{
+    auto turned = [](unsigned x) { return ((x << 1) | (x >> 5)) & 63u; };
+    auto turnedForms = [&](unsigned x) {
+        std::set<unsigned> forms;
+        for (int k = 0; k < 6; ++k, x = turned(x))
+            forms.insert(x);
+        return forms;
+    };
+    const std::set<unsigned> left = turnedForms(0b001011);
+    const std::set<unsigned> right = turnedForms(0b001101);
+    std::vector<std::uint8_t> image(64);
+    for (unsigned x = 0; x < 64; ++x) {
+        const int set = std::popcount(x);
+        const bool neighboursSet = (x & turned(x)) != 0;
+        image[x] = static_cast<std::uint8_t>(left.count(x) | right.count(x) << 1 | (set >= 2) << 2 | (set == 3) << 3
+                                             | 1u << 4 | (x == 0) << 6 | neighboursSet << 7);
+    }
+    return image;
+}
+
+TEST(WiringDetection, GroupsOfTinyImagesAreExactlyTheLinesThatCanChangePlaces)
+{
+    std::vector<std::vector<std::uint8_t>> images = {
+        FromBits("0000010000100000"), FromBits("1100011100100000"), FromBits("1110011101111011"), FromBits("0100011101011111"),
+        FromBits("1001100110101001"), {0x00, 0x03, 0x05, 0x06, 0x09, 0x0A, 0x0C, 0x0F},
+        {0x12, 0x12, 0x34, 0x34, 0x12, 0x12, 0x34, 0x34}, {0xA5, 0x0F, 0x0F, 0xA5}, {0x81}, HexagonImage(),
+    };
+    std::mt19937 values(17);
+    for (int k = 0; k < 6; ++k) {
+        const std::uint8_t alphabet[3] = {std::uint8_t(values()), 0xFF, std::uint8_t(values() & 0x0F)};
+        std::vector<std::uint8_t> image(8);
+        for (auto& b : image)
+            b = alphabet[values() % 3];
+        images.push_back(image);
+    }
+
+    std::mt19937 random(41);
+    for (const auto& cpu : images) {
+        const int lines = std::countr_zero(cpu.size());
+        const BoardWiring truth = RandomWiring(lines, random);
+        const auto chip = RemapByMeaning(cpu, truth);
+        const Exchangeable expected = TryEveryWiring(cpu, chip, lines);
+        const WiringDetection found = DetectWiring(cpu, chip);
+        ASSERT_NE(found.Outcome, DetectionOutcome::NoWiring) << found.Reason;
+        EXPECT_EQ(RemapByMeaning(cpu, found.Wiring), chip);
+        EXPECT_EQ(found.AmbiguousAddressLines, expected.Address) << ::testing::PrintToString(cpu);
+        EXPECT_EQ(found.AmbiguousDataLines, expected.Data) << ::testing::PrintToString(cpu);
+        EXPECT_FALSE(found.GroupsMayBeCoarse);
+    }
+}
+
+TEST(WiringDetection, WhenTheWorkRunsOutLinesAreGroupedRatherThanGuessed)
+{
+    // A0 looks like A2 and A3 in every statistic, but only A2 and A3 can
+    // change places.
+    const auto image = FromBits("1110011101111011");
+    const Exchangeable truth = TryEveryWiring(image, image, 4);
+    ASSERT_EQ(truth.Address, (Groups{{2, 3}}));
+
+    bool sawCoarse = false;
+    for (std::int64_t limit = 0; limit <= 40000; limit += 500) {
+        const WiringSearch search = FindWiring(image, image, limit);
+        if (!search.Wiring) {
+            EXPECT_EQ(search.Failure, SearchFailure::LimitReached) << limit;
+            continue;
+        }
+        EXPECT_EQ(RemapByMeaning(image, *search.Wiring), image) << limit;
+        if (search.AddressGroups != truth.Address) {
+            EXPECT_TRUE(search.GroupsMayBeCoarse) << limit;
+            EXPECT_EQ(search.AddressGroups, (Groups{{0, 2, 3}})) << limit;
+            sawCoarse = true;
+        }
+    }
+    EXPECT_TRUE(sawCoarse);
+    EXPECT_EQ(FindWiring(image, image, 0).Failure, SearchFailure::LimitReached);
+}
+
+struct FailureCase {
+    const char* Name;
+    std::vector<std::uint8_t> Cpu;
+    std::vector<std::uint8_t> Chip;
+    std::string Reason;
+};
+
+std::vector<FailureCase> FailureCases()
+{
+    const auto probe = MakeProbeImage(ChipCatalogue[0], 1);
+    auto twoBytesExchanged = probe;
+    std::size_t other = 5000;
+    while (probe[other] == probe[100])
+        ++other;
+    std::swap(twoBytesExchanged[100], twoBytesExchanged[other]);
+    auto bitInAByte = probe;
+    bitInAByte[777] = 0x01;
+    auto otherBitInIt = probe;
+    otherBitInIt[777] = 0x02;
+
+    const std::string noWiring = "No wiring of the address and data lines turns the CPU image into the chip image.";
+    const std::string bitCounts =
+        "No wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits within them, "
+        "but the two images differ in how many of their bytes have each number of bits set.";
+    return {
+        {"unrelated images", probe, MakeProbeImage(ChipCatalogue[0], 2), bitCounts},
+        {"two bytes exchanged", probe, twoBytesExchanged, noWiring},
+        {"one bit moved in one byte", bitInAByte, otherBitInIt, noWiring},
+        {"different sizes", probe, std::vector<std::uint8_t>(probe.begin(), probe.begin() + 65536),
+         "The CPU image is 131072 bytes long and the chip image 65536 bytes. A wiring keeps the size, so none "
+         "can turn one into the other."},
+        {"no power of two", RandomBytes(3000, 1), RandomBytes(3000, 1),
+         "The images are 3000 bytes long. Only images of a power of two bytes up to 1048576 have a wiring to "
+         "find, since n address lines reach exactly 2^n bytes."},
+        {"larger than any chip", std::vector<std::uint8_t>(2097152), std::vector<std::uint8_t>(2097152),
+         "The images are 2097152 bytes long. Only images of a power of two bytes up to 1048576 have a wiring "
+         "to find, since n address lines reach exactly 2^n bytes."},
+        {"empty", {}, {},
+         "The images are 0 bytes long. Only images of a power of two bytes up to 1048576 have a wiring to "
+         "find, since n address lines reach exactly 2^n bytes."},
+    };
+}
+
+TEST(WiringDetection, ImagesThatNoWiringExplainsSaySoClearly)
+{
+    for (const FailureCase& c : FailureCases()) {
+        const WiringDetection found = DetectWiring(c.Cpu, c.Chip);
+        EXPECT_EQ(found.Outcome, DetectionOutcome::NoWiring) << c.Name;
+        EXPECT_EQ(found.Reason, c.Reason) << c.Name;
+    }
+}
+
+} // namespace
+} // namespace romwire

@@ -1,0 +1,75 @@
+#pragma once
+
+// A board's wiring: which CPU line reaches each package pin of the chip.
+// Pins that a wiring does not mention keep their native line, so the empty
+// wiring is the chip's own.
+
+#include "chip_catalogue.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+namespace romwire {
+
+class RemapSession;
+
+enum class LineKind { Address, Data };
+
+// A CPU line: address line A0..A19 or data line D0..D7.
+struct CpuLine {
+    LineKind Kind;
+    int Number;
+    friend constexpr bool operator==(CpuLine, CpuLine) = default;
+};
+
+// "A7", "D3": AddressLineText or DataLineText of the number.
+std::string CpuLineText(CpuLine line);
+
+class Wiring {
+public:
+    // States that `line` reaches package pin `pin`, replacing what was stated
+    // for that pin before. Any numbers are kept as given; WiringErrors tells
+    // which of them a chip allows.
+    void Connect(int pin, CpuLine line) { pins_.insert_or_assign(pin, line); }
+
+    // The line stated for `pin`, or none.
+    std::optional<CpuLine> Stated(int pin) const;
+
+    // Every stated pin with its line, in ascending pin order.
+    const std::map<int, CpuLine>& StatedPins() const { return pins_; }
+
+    friend bool operator==(const Wiring&, const Wiring&) = default;
+
+private:
+    std::map<int, CpuLine> pins_;
+};
+
+// In what follows, `chip` is the loaded image's chip, or none for an image of
+// no chip's size; then all 20 address pins and lines A0..A19 count.
+
+// The native line of `pin`, or none for a pin that takes no CPU line on that
+// chip: outside 1..32, power or control, or fixed on the chip ("VPP").
+std::optional<CpuLine> NativeLineOfPin(int pin, const std::optional<ChipProfile>& chip);
+
+// The CPU line that reaches a pin that takes one on the chip: the stated
+// line, else the pin's native line. None where NativeLineOfPin gives none.
+std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const std::optional<ChipProfile>& chip);
+
+// The wiring that undoes `wiring`: remapping with one and then the other
+// gives back the image. It states only pins whose CPU line is not their
+// native line. Requires a wiring that WiringErrors accepts and that is
+// one-to-one (OneToOneProblems empty); throws std::invalid_argument for any
+// other.
+Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chip);
+
+// Reassigns the pin of every stated line in `session`, all in one
+// ReassignPins: as ReassignAddressPin for an address pin and ReassignDataPin
+// for a data pin. Unstated pins keep their native line only because the
+// session's working tables start as the chip's own wiring, so call it once,
+// right after BuildBitTables. Throws
+// std::invalid_argument, reassigning nothing, when a stated pin is not an
+// address or data pin of the package or its line is of the other kind.
+void ApplyWiring(const Wiring& wiring, RemapSession& session);
+
+} // namespace romwire

@@ -1,0 +1,129 @@
+#include "wiring_text.h"
+
+#include "pin_map.h"
+
+#include <map>
+#include <optional>
+
+namespace romwire {
+
+namespace {
+
+constexpr std::string_view Blanks = " \t\r";
+// Enough digits for any pin number a person could mean, few enough for int.
+constexpr std::size_t MaxPinDigits = 9;
+constexpr std::size_t MaxQuotedChars = 24;
+
+std::string_view Trim(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(Blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
+}
+
+// `found "..."` for a message, shortened and with unprintable bytes as '?',
+// since the text may come from a file that is no wiring at all.
+std::string Found(std::string_view text)
+{
+    if (text.empty())
+        return "found nothing";
+    std::string quoted = "found \"";
+    for (std::size_t i = 0; i < text.size() && i < MaxQuotedChars; ++i)
+        quoted += text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
+    if (text.size() > MaxQuotedChars)
+        quoted += "...";
+    return quoted + "\"";
+}
+
+std::optional<int> Decimal(std::string_view digits, std::size_t maxDigits)
+{
+    if (digits.empty() || digits.size() > maxDigits)
+        return std::nullopt;
+    int value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// "A0".."A19" or "D0".."D7", exactly as the pin boxes write them.
+std::optional<CpuLine> ParseCpuLine(std::string_view text)
+{
+    if (text.size() < 2 || (text[0] != 'A' && text[0] != 'D'))
+        return std::nullopt;
+    const std::string_view digits = text.substr(1);
+    if (digits.size() > 1 && digits[0] == '0')
+        return std::nullopt;
+    const std::optional<int> number = Decimal(digits, 2);
+    const bool address = text[0] == 'A';
+    if (!number || *number >= (address ? AddressLineLimit : DataLineLimit))
+        return std::nullopt;
+    return CpuLine{address ? LineKind::Address : LineKind::Data, *number};
+}
+
+} // namespace
+
+PinAssignment ParsePinAssignment(std::string_view text)
+{
+    const std::string_view whole = Trim(text);
+    const std::size_t equals = whole.find('=');
+    if (equals == std::string_view::npos)
+        throw WiringTextError("expected PIN=LINE, such as 12=A1, " + Found(whole));
+    const std::string_view pinText = Trim(whole.substr(0, equals));
+    const std::string_view lineText = Trim(whole.substr(equals + 1));
+    const std::optional<int> pin = Decimal(pinText, MaxPinDigits);
+    if (!pin)
+        throw WiringTextError("expected a pin number before \"=\", " + Found(pinText));
+    const std::optional<CpuLine> line = ParseCpuLine(lineText);
+    if (!line)
+        throw WiringTextError("expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(lineText));
+    return {*pin, *line};
+}
+
+Wiring ParseWiringText(std::string_view text, std::string_view source)
+{
+    Wiring wiring;
+    std::map<int, int> textLineOfPin;
+    int lineNumber = 0;
+    while (!text.empty() || lineNumber == 0) {
+        ++lineNumber;
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+
+        line = Trim(line.substr(0, line.find('#')));
+        if (line.empty())
+            continue;
+        const std::string where = std::string(source) + ":" + std::to_string(lineNumber) + ": ";
+        PinAssignment assignment{};
+        try {
+            assignment = ParsePinAssignment(line);
+        } catch (const WiringTextError& error) {
+            throw WiringTextError(where + error.what());
+        }
+        const auto [earlier, first] = textLineOfPin.emplace(assignment.Pin, lineNumber);
+        if (!first)
+            throw WiringTextError(where + "expected each pin once, but pin " + std::to_string(assignment.Pin)
+                                  + " is already wired on line " + std::to_string(earlier->second));
+        wiring.Connect(assignment.Pin, assignment.Line);
+    }
+    return wiring;
+}
+
+std::string FormatWiringText(const Wiring& wiring)
+{
+    std::string text = "# romwire wiring: PIN=LINE, the CPU line that reaches each package pin; pins not listed "
+                       "keep their native line\n";
+    for (const auto& [pin, line] : wiring.StatedPins()) {
+        text += std::to_string(pin);
+        text += '=';
+        text += CpuLineText(line);
+        text += '\n';
+    }
+    return text;
+}
+
+} // namespace romwire
