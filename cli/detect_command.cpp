@@ -3,6 +3,7 @@
 #include "command.h"
 #include "diagnostics.h"
 #include "image_file.h"
+#include "output_rules.h"
 #include "remap_error.h"
 #include "remap_session.h"
 #include "standard_output.h"
@@ -14,7 +15,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace romwire::cli {
@@ -28,34 +28,10 @@ struct DetectOptions {
     bool AnySize = false;
 };
 
-std::string Quoted(const std::string& name)
-{
-    std::string text(1, '"');
-    text += name;
-    text += '"';
-    return text;
-}
-
 // Fails with `errors`, saying that nothing was written when an output was named.
 [[noreturn]] void Fail(const DetectOptions& options, const std::vector<std::string>& errors)
 {
     throw Failure(JoinLines(errors) + (options.Output.empty() ? "" : "\nnothing was written"));
-}
-
-// Why the output cannot be written, as far as can be seen before the work.
-std::optional<std::string> OutputError(const DetectOptions& options)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(options.Output, error);
-    if (!std::filesystem::exists(status))
-        return std::nullopt;
-    if (std::filesystem::is_directory(status))
-        return "cannot write " + Quoted(options.Output) + ": a folder of that name is in the way";
-    for (const std::string& input : {options.CpuImage, options.ChipImage})
-        if (std::filesystem::equivalent(input, options.Output, error))
-            return "the output " + Quoted(options.Output) + " would replace the image " + input
-                 + "; name an output elsewhere";
-    return std::nullopt;
 }
 
 // Every check that needs no search: both images readable, the output
@@ -72,9 +48,11 @@ void CheckBeforeDetecting(const DetectOptions& options)
             errors.push_back(error.what());
         }
     }
-    if (!options.Output.empty())
-        if (std::optional<std::string> error = OutputError(options))
-            errors.push_back(std::move(*error));
+    if (!options.Output.empty()) {
+        const ReadFile reads[] = {{options.CpuImage, "CPU image"}, {options.ChipImage, "chip image"}};
+        if (std::optional<std::string> problem = OutputProblem(options.Output, reads))
+            errors.push_back(std::move(*problem));
+    }
     if (sizes.size() == 2 && sizes[0] == sizes[1] && !options.AnySize
         && !FindChipBySize(static_cast<std::int32_t>(sizes[0])))
         errors.push_back(options.CpuImage + " and " + options.ChipImage + " are " + std::to_string(sizes[0])

@@ -85,7 +85,7 @@ std::string PackageText(const Wiring& wiring, const ChipProfile& chip)
     }
     text += beside + " +------------+\n";
     if (rewired)
-        text += "\n  * wired to a CPU line that is not the pin's own\n";
+        text += "\n  * takes a CPU line other than its native line\n";
     return text;
 }
 

@@ -11,7 +11,7 @@
 namespace romwire::cli {
 
 // The drawing for `chip`, ending in a newline. Pins whose CPU line is not
-// their own line are marked with '*', with a note under the drawing.
+// their native line are marked with '*', with a note under the drawing.
 std::string PackageText(const Wiring& wiring, const ChipProfile& chip);
 
 } // namespace romwire::cli

@@ -62,7 +62,7 @@ Command AddRemapCommand(CLI::App& program)
     CLI::App* parser = program.add_subcommand(
         "remap", "Write the image to burn into the board's chip, or with --inverse the image the CPU sees");
     parser->footer("The chip comes from each image's size: 131072 bytes 27C010, 262144 27C020, 524288 27C040, "
-                   "1048576 27C080. Pins not given keep their own line.");
+                   "1048576 27C080. Pins not given keep their native line.");
     options->Wiring.AddTo(*parser);
     CLI::Option* output =
         parser->add_option("-o,--output", options->Output, "Output image, for one INPUT")->type_name("OUTPUT");

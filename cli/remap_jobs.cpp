@@ -3,22 +3,14 @@
 #include "chip_sizes.h"
 #include "diagnostics.h"
 #include "image_file.h"
+#include "output_rules.h"
 #include "wiring_report.h"
 
 #include <map>
-#include <system_error>
 
 namespace romwire::cli {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& path)
-{
-    std::string text(1, '"');
-    text += path.string();
-    text += '"';
-    return text;
-}
 
 // Runs the engine's passes for `job`, writing the output when `write`.
 void RunPasses(RemapSession& session, const RemapJob& job, bool write)
@@ -41,33 +33,6 @@ void RunPasses(RemapSession& session, const RemapJob& job, bool write)
     }
 }
 
-// The folder that --output-dir names, or an error.
-std::string OutputDirError(const std::filesystem::path& folder)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(folder, error);
-    if (!std::filesystem::exists(status))
-        return "the output folder " + Quoted(folder) + " does not exist";
-    if (!std::filesystem::is_directory(status))
-        return "the output folder " + Quoted(folder) + " is not a folder";
-    return {};
-}
-
-// Why `job.Output` cannot be written, as far as can be seen before writing.
-std::string OutputError(const RemapJob& job)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(job.Output, error);
-    if (!std::filesystem::exists(status))
-        return {};
-    if (std::filesystem::is_directory(status))
-        return "cannot write " + Quoted(job.Output) + ": a folder of that name is in the way";
-    if (std::filesystem::equivalent(job.Input, job.Output, error))
-        return job.Input.string() + ": the output " + Quoted(job.Output)
-             + " would replace this input; name an output elsewhere";
-    return {};
-}
-
 } // namespace
 
 std::vector<RemapJob> PlanRemap(const RemapRequest& request)
@@ -75,8 +40,8 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     std::vector<std::string> errors;
     std::vector<std::string> warnings;
     if (request.OutputDir)
-        if (std::string error = OutputDirError(*request.OutputDir); !error.empty())
-            throw Failure(error + "\nnothing was written");
+        if (std::optional<std::string> problem = OutputFolderProblem(*request.OutputDir))
+            throw Failure(*problem + "\nnothing was written");
 
     std::vector<RemapJob> jobs;
     std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
@@ -86,12 +51,12 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         if (request.Output) {
             job.Output = *request.Output;
         } else {
-            const std::filesystem::path name = input.filename();
-            if (name.empty() || name == "." || name == "..") {
+            const std::optional<std::filesystem::path> output = OutputInFolder(*request.OutputDir, input);
+            if (!output) {
                 errors.push_back(input.string() + ": names no file, so no output can be named after it");
                 continue;
             }
-            job.Output = *request.OutputDir / name;
+            job.Output = *output;
             const auto [earlier, first] = inputOfOutput.emplace(job.Output.lexically_normal(), input);
             if (!first) {
                 errors.push_back(earlier->second.string() + " and " + input.string() + " would both be written to "
@@ -113,8 +78,9 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
                              + ChipSizesText() + "); --any-size remaps it all the same");
             continue;
         }
-        if (std::string error = OutputError(job); !error.empty())
-            errors.push_back(std::move(error));
+        const ReadFile read[] = {{input, "input"}};
+        if (std::optional<std::string> problem = OutputProblem(job.Output, read))
+            errors.push_back(std::move(*problem));
 
         const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                                 : request.Strict ? OneToOneRule::Refuse

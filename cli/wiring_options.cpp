@@ -1,6 +1,7 @@
 #include "wiring_options.h"
 
 #include "diagnostics.h"
+#include "wiring_report.h"
 #include "wiring_text.h"
 
 #include <cerrno>
@@ -75,6 +76,17 @@ Wiring WiringOptions::Resolve() const
                           ExitUsage);
         wiring.Connect(assignment.Pin, assignment.Line);
     }
+    return wiring;
+}
+
+Wiring WiringOptions::ResolveFor(const std::optional<ChipProfile>& chip) const
+{
+    Wiring wiring = Resolve();
+    const WiringReport report = CheckWiringFor(wiring, chip, "", OneToOneRule::Warn);
+    if (!report.Errors.empty())
+        throw Failure(JoinLines(report.Errors));
+    if (chip && !report.Warnings.empty())
+        PrintWarning(JoinLines(report.Warnings));
     return wiring;
 }
 

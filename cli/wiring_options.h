@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,13 @@ public:
     // file, the line number and what was expected), exit 2 for a pin given
     // twice with --pin.
     Wiring Resolve() const;
+
+    // The wiring stated, checked for `chip`: what the chip does not allow
+    // throws Failure (exit 1) with every error, and a wiring that is not
+    // one-to-one on it is warned about. Without a chip only what no chip
+    // allows is an error, since whether a wiring is one-to-one depends on
+    // the chip.
+    Wiring ResolveFor(const std::optional<ChipProfile>& chip) const;
 
 private:
     std::string file_;

@@ -138,7 +138,7 @@ TEST_F(ErrorsTest, ImagesAndFiles)
         {{"remap", "-o", "sub", "game.bin"}, 1, {"romwire-cli: cannot write \"sub\": a folder of that name is in the way"}},
         {{"remap", "-o", "game.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: the output \"game.bin\" would replace this input; name an output elsewhere"}},
+         {"romwire-cli: the output \"game.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
         {{"remap", "-o", "nowhere/new.bin", "game.bin"},
          1,
          {"romwire-cli: Cannot save \"nowhere/new.bin\": the folder does not exist.", "romwire-cli: nothing was written"}},
@@ -167,7 +167,8 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
          {"romwire-cli: game.bin and sub/game.bin would both be written to \"out/game.bin\""}},
         {{"remap", "--output-dir", "sub", "small.bin", "sub/game.bin"},
          1,
-         {"romwire-cli: sub/game.bin: the output \"sub/game.bin\" would replace this input; name an output elsewhere"}},
+         {"romwire-cli: the output \"sub/game.bin\" would replace the input \"sub/game.bin\"; name an output "
+          "elsewhere"}},
         // The last image is the only one at fault; the first is not written either.
         {{"remap", "--output-dir", "out", "small.bin", "game.bin", "odd.bin", "missing.bin"},
          1,
@@ -240,7 +241,7 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
          {"romwire-cli: Cannot load \"sub\": it is a folder, not a file."}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "game.bin"},
          1,
-         {"romwire-cli: the output \"game.bin\" would replace the image game.bin; name an output elsewhere",
+         {"romwire-cli: the output \"game.bin\" would replace the CPU image \"game.bin\"; name an output elsewhere",
           "romwire-cli: nothing was written"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "sub"},
          1,

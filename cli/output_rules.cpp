@@ -1,0 +1,50 @@
+#include "output_rules.h"
+
+#include <system_error>
+
+namespace romwire::cli {
+
+std::string Quoted(const std::filesystem::path& path)
+{
+    std::string text(1, '"');
+    text += path.string();
+    text += '"';
+    return text;
+}
+
+std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(output, error);
+    if (!std::filesystem::exists(status))
+        return std::nullopt;
+    if (std::filesystem::is_directory(status))
+        return "cannot write " + Quoted(output) + ": a folder of that name is in the way";
+    for (const ReadFile& read : reads)
+        if (std::filesystem::equivalent(read.Path, output, error))
+            return "the output " + Quoted(output) + " would replace the " + read.Role + " " + Quoted(read.Path)
+                 + "; name an output elsewhere";
+    return std::nullopt;
+}
+
+std::optional<std::string> OutputFolderProblem(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status))
+        return "the output folder " + Quoted(folder) + " does not exist";
+    if (!std::filesystem::is_directory(status))
+        return "the output folder " + Quoted(folder) + " is not a folder";
+    return std::nullopt;
+}
+
+std::optional<std::filesystem::path> OutputInFolder(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& input)
+{
+    const std::filesystem::path name = input.filename();
+    if (name.empty() || name == "." || name == "..")
+        return std::nullopt;
+    return folder / name;
+}
+
+} // namespace romwire::cli

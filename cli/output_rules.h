@@ -1,0 +1,38 @@
+#pragma once
+
+// Where a command may write its output: the checks that every command makes
+// before any work, so that a refused output has cost nothing and no file that
+// the command reads is ever replaced.
+
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace romwire::cli {
+
+// A file that the command reads, and what it is to the command: "input",
+// "wiring file", "CPU image", "chip image".
+struct ReadFile {
+    std::filesystem::path Path;
+    std::string Role;
+};
+
+// Why `output` cannot be written, as far as can be seen before the work: a
+// folder of that name is in the way, or the name reaches one of `reads`,
+// by whatever path (a hard link, a symbolic link, "x/../x"). None when
+// nothing stands in the way.
+std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads);
+
+// Why `folder`, given with --output-dir, cannot take the outputs, or none.
+std::optional<std::string> OutputFolderProblem(const std::filesystem::path& folder);
+
+// The output for `input` in `folder`, named as the input; none for an input
+// that names no file (".", "..").
+std::optional<std::filesystem::path> OutputInFolder(const std::filesystem::path& folder,
+                                                    const std::filesystem::path& input);
+
+// "\"<path>\"", the way every message names a file.
+std::string Quoted(const std::filesystem::path& path);
+
+} // namespace romwire::cli
