@@ -1,7 +1,9 @@
 #include "chip_model.h"
 
+#include "datasheet.h"
+#include "reference_remap.h"
+
 #include <algorithm>
-#include <array>
 #include <random>
 #include <stdexcept>
 
@@ -9,15 +11,9 @@ namespace romwire::test {
 
 namespace {
 
-// From the 27C0x0 datasheets: the address line on each pin, -1 for none.
-// Pins 1, 30 and 31 carry A19, A17 and A18 only on the chips that have them.
-constexpr std::array<int, 33> AddressLineOfPin = {
-    -1,                                     // no pin 0
-    19, 16, 15, 12, 7, 6, 5, 4, 3, 2, 1, 0, // pins 1..12
-    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, // pins 13..22: data, GND, /CE
-    10, -1, 11, 9, 8, 13, 14, 17, 18, -1,   // pins 23..32
-};
-const std::map<int, int> DataLineOfPin = {{13, 0}, {14, 1}, {15, 2}, {17, 3}, {18, 4}, {19, 5}, {20, 6}, {21, 7}};
+// Every address pin of the largest chip: on a smaller one, the pins of the
+// lines it lacks take lines that are 0 at every address of its image.
+const DatasheetChip& AllLines() { return Datasheet("27C080"); }
 
 int LineNumber(const std::string& line, char kind)
 {
@@ -27,50 +23,38 @@ int LineNumber(const std::string& line, char kind)
 }
 
 // The CPU line number that reaches `pin`, of the kind the pin carries.
-int LineAt(const PinLines& wiring, int pin, char kind, int own)
+int LineAt(const PinLines& wiring, int pin, char kind, int native)
 {
     const auto stated = wiring.find(pin);
-    return stated == wiring.end() ? own : LineNumber(stated->second, kind);
+    return stated == wiring.end() ? native : LineNumber(stated->second, kind);
 }
 
 } // namespace
 
 std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring)
 {
-    // The pin whose own line is N sees bit L of the CPU's address, L being
-    // the CPU line wired to it: so bit N of the chip's address is bit L.
-    std::vector<std::pair<int, int>> addressBits; // (own line N, CPU line L)
-    for (int pin = 1; pin <= 32; ++pin)
-        if (const int own = AddressLineOfPin[std::size_t(pin)]; own >= 0)
-            addressBits.emplace_back(own, LineAt(wiring, pin, 'A', own));
-    // What the chip holds on data pin Ds reaches the CPU as its line L.
-    std::vector<std::pair<int, int>> dataBits;
-    for (const auto& [pin, own] : DataLineOfPin)
-        dataBits.emplace_back(own, LineAt(wiring, pin, 'D', own));
-
-    std::vector<std::uint8_t> chip(image.size(), 0);
-    for (std::size_t i = 0; i < image.size(); ++i) {
-        std::size_t address = 0;
-        for (const auto& [own, line] : addressBits)
-            address |= ((i >> line) & 1u) << own;
-        unsigned byte = 0;
-        for (const auto& [own, line] : dataBits)
-            byte |= ((image[i] >> line) & 1u) << own;
-        chip.at(address) = static_cast<std::uint8_t>(byte);
-    }
-    return chip;
+    // The pin of native line N sees bit L of the CPU's address, L being the
+    // CPU line wired to it; what the chip holds on data pin Ds reaches the
+    // CPU as its line L.
+    BoardWiring board;
+    board.AddressLineCount = AllLines().AddressLines;
+    for (const auto& [pin, native] : AddressPins(AllLines()))
+        board.AddressSource[std::size_t(native)] = LineAt(wiring, pin, 'A', native);
+    for (const auto& [pin, native] : test::DataPins(AllLines()))
+        board.DataSource[std::size_t(native)] = LineAt(wiring, pin, 'D', native);
+    return RemapByMeaning(image, board);
 }
 
 std::map<int, int> AddressPinsOf(int addressLines)
 {
     std::map<int, int> pins;
-    for (int pin = 1; pin <= 32; ++pin)
-        if (AddressLineOfPin[std::size_t(pin)] >= 0 && AddressLineOfPin[std::size_t(pin)] < addressLines)
-            pins.emplace(pin, AddressLineOfPin[std::size_t(pin)]);
+    for (const auto& [pin, native] : AddressPins(AllLines()))
+        if (native < addressLines)
+            pins.emplace(pin, native);
     return pins;
 }
 
-std::map<int, int> DataPins() { return DataLineOfPin; }
+std::map<int, int> DataPins() { return test::DataPins(AllLines()); }
 
 PinLines RandomOneToOne(int addressLines, std::uint32_t seed)
 {

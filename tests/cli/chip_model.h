@@ -1,9 +1,9 @@
 #pragma once
 
-// What a chip must hold for a board's wiring, worked out here from the pinout
-// of the 32-pin EPROMs and the meaning of a wiring, byte by byte, without the
-// remap engine: a CPU that puts address i on its bus must read the image's
-// byte i through the board's wiring.
+// What a chip must hold for a board's wiring, worked out from the pinout in
+// the chips' datasheets and the meaning of a wiring, without the remap
+// engine: a CPU that puts address i on its bus must read the image's byte i
+// through the board's wiring.
 
 #include <cstdint>
 #include <map>
@@ -13,7 +13,7 @@
 namespace romwire::test {
 
 // Package pin -> CPU line that reaches it, as "A3" or "D5". Pins not listed
-// carry their own line.
+// keep their native line.
 using PinLines = std::map<int, std::string>;
 
 // The image to burn for `image` on a board wired as `wiring`. Where a wiring
@@ -21,8 +21,8 @@ using PinLines = std::map<int, std::string>;
 // highest address's byte is kept; chip addresses that none reaches hold 0.
 std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring);
 
-// Address pins of a chip with `addressLines` lines (17..20), in pin order,
-// with their own line numbers; and the data pins with theirs.
+// Address pins of a chip with `addressLines` lines (up to 20), in pin order,
+// with their native line numbers; and the data pins with theirs.
 std::map<int, int> AddressPinsOf(int addressLines);
 std::map<int, int> DataPins();
 

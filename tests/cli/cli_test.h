@@ -4,6 +4,7 @@
 
 #include "chip_model.h"
 #include "cli_process.h"
+#include "datasheet.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,10 @@
 
 namespace romwire::test {
 
-inline constexpr std::size_t Size27C010 = 131072;
-inline constexpr std::size_t Size27C020 = 262144;
-inline constexpr std::size_t Size27C040 = 524288;
-inline constexpr std::size_t Size27C080 = 1048576;
+inline const std::size_t Size27C010 = Datasheet("27C010").Size;
+inline const std::size_t Size27C020 = Datasheet("27C020").Size;
+inline const std::size_t Size27C040 = Datasheet("27C040").Size;
+inline const std::size_t Size27C080 = Datasheet("27C080").Size;
 
 class CliTest : public ::testing::Test {
 protected:

@@ -1,22 +1,15 @@
 // detect: the wiring it writes is the board's, read back by remap, and
 // images that leave lines open say which ones instead of guessing.
 
+#include "banked_image.h"
 #include "cli_test.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 namespace romwire::test {
 namespace {
-
-struct Chip {
-    const char* Part;
-    std::size_t Size;
-    int AddressLines;
-};
-
-const std::vector<Chip> Chips = {
-    {"27C010", Size27C010, 17}, {"27C020", Size27C020, 18}, {"27C040", Size27C040, 19}, {"27C080", Size27C080, 20}};
 
 class DetectTest : public CliTest {
 protected:
@@ -64,9 +57,10 @@ protected:
 TEST_F(DetectTest, EveryChipGivesBackRandomWiringsOfItsProbe)
 {
     std::uint32_t seed = 500;
-    for (const Chip& chip : Chips) {
+    for (const DatasheetChip& chip : Datasheets) {
         SCOPED_TRACE(chip.Part);
-        const CliRun probe = Run({"probe", "--chip", chip.Part, "-o", "probe.bin", "--seed", std::to_string(seed)});
+        const CliRun probe =
+            Run({"probe", "--chip", std::string(chip.Part), "-o", "probe.bin", "--seed", std::to_string(seed)});
         ASSERT_EQ(probe.Status, 0) << probe.Err;
         const auto probeBytes = Read("probe.bin");
         ASSERT_EQ(probeBytes.size(), chip.Size);
@@ -98,51 +92,45 @@ TEST_F(DetectTest, EveryChipGivesBackRandomWiringsOfItsProbe)
     }
 }
 
-// A program ROM as it is often dumped: a 32 KiB bank of code, 0xFF padding
-// and the reset vectors, repeated over the 27C020, so A15 to A17 select
-// nothing.
-std::vector<std::uint8_t> BankedProgram()
+// The CPU line's pin in a wiring file's pins, as text.
+std::string PinOfLine(const PinLines& pins, const std::string& line)
 {
-    std::vector<std::uint8_t> bank(32768, 0xFF);
-    const auto code = RandomBytes(21000, 31);
-    std::copy(code.begin(), code.end(), bank.begin());
-    bank[0x7FFC] = 0x00;
-    bank[0x7FFD] = 0x80;
-    std::vector<std::uint8_t> image;
-    for (int copy = 0; copy < 8; ++copy)
-        image.insert(image.end(), bank.begin(), bank.end());
-    return image;
-}
-
-// A character ROM for a 27C010: 6-bit pixel values and 0xFF padding, so D6
-// and D7 are equal in every byte; its 64 KiB appear twice.
-std::vector<std::uint8_t> CharacterRom()
-{
-    constexpr std::size_t Half = 65536;
-    std::vector<std::uint8_t> image(2 * Half, 0xFF);
-    const auto pixels = RandomBytes(40000, 32);
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        image[i] = image[Half + i] = pixels[i] & 0x3F;
-    return image;
+    const auto at = std::find_if(pins.begin(), pins.end(), [&](const auto& p) { return p.second == line; });
+    return at == pins.end() ? "none" : std::to_string(at->first);
 }
 
 struct StructureCase {
     const char* Name;
-    std::vector<std::uint8_t> (*Make)();
+    std::vector<std::uint8_t> Image;
     int AddressLines;
     std::vector<std::vector<std::string>> Groups; // CPU lines the images cannot tell apart
+    // The groups as detect names them, each line with its pin in the wiring written.
+    std::function<std::vector<std::string>(const PinLines&)> GroupLines;
 };
 
 TEST_F(DetectTest, StructuredImagesNameTheirAmbiguousLinesAndGiveAWiringThatFits)
 {
     const std::vector<StructureCase> cases = {
-        {"banked program", BankedProgram, 18, {{"A15", "A16", "A17"}}},
-        {"character ROM", CharacterRom, 17, {{"D6", "D7"}}},
+        // A program ROM as it is often dumped: a 32 KiB bank of code and 0xFF
+        // padding, repeated over the 27C020, so A15 to A17 select nothing.
+        {"banked program", BankedImage(32768, 8, 21000, 0xFF, 31), 18, {{"A15", "A16", "A17"}},
+         [](const PinLines& found) {
+             return std::vector<std::string>{"A15 (pin " + PinOfLine(found, "A15") + "), A16 (pin "
+                                             + PinOfLine(found, "A16") + ") and A17 (pin " + PinOfLine(found, "A17")
+                                             + ")"};
+         }},
+        // A character ROM for a 27C010: 6-bit pixel values and 0xFF padding,
+        // so D6 and D7 are equal in every byte; its 64 KiB appear twice.
+        {"character ROM", BankedImage(65536, 2, 40000, 0x3F, 32), 17, {{"D6", "D7"}},
+         [](const PinLines& found) {
+             return std::vector<std::string>{"D6 (pin " + PinOfLine(found, "D6") + ") and D7 (pin "
+                                             + PinOfLine(found, "D7") + ")"};
+         }},
     };
     std::uint32_t seed = 700;
     for (const StructureCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        const auto cpu = c.Make();
+        const auto& cpu = c.Image;
         WriteFile(folder / "cpu.bin", cpu);
         const PinLines truth = RandomOneToOne(c.AddressLines, ++seed);
         PutText("board.txt", WiringFileText(truth));
@@ -170,18 +158,7 @@ TEST_F(DetectTest, StructuredImagesNameTheirAmbiguousLinesAndGiveAWiringThatFits
                 EXPECT_EQ(groupOf(found.at(pin)), groupOf(line)) << "pin " << pin;
         }
 
-        // The groups, each line with the pin that the given wiring puts it on.
-        std::vector<std::string> groupLines;
-        for (const auto& group : c.Groups) {
-            std::string text;
-            for (std::size_t i = 0; i < group.size(); ++i) {
-                const auto at = std::find_if(found.begin(), found.end(), [&](const auto& p) { return p.second == group[i]; });
-                ASSERT_NE(at, found.end()) << group[i];
-                text += i == 0 ? "" : i + 1 == group.size() ? " and " : ", ";
-                text += group[i] + " (pin " + std::to_string(at->first) + ")";
-            }
-            groupLines.push_back(text);
-        }
+        const std::vector<std::string> groupLines = c.GroupLines(found);
         std::string expectedErr = "romwire-cli: warning: the images cannot tell some lines apart, so the wiring given "
                                   "is one of several that fit: the lines of each group below can change places "
                                   "among their pins\n";

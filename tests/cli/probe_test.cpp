@@ -11,9 +11,9 @@ using ProbeTest = CliTest;
 
 TEST_F(ProbeTest, EveryChipGetsAProbeOfItsSizeThatItsSeedGivesAgain)
 {
-    const std::vector<std::pair<std::string, std::size_t>> chips = {
-        {"27C010", Size27C010}, {"27c020", Size27C020}, {"27C040", Size27C040}, {"27C080", Size27C080}};
-    for (const auto& [part, size] : chips) {
+    for (const DatasheetChip& datasheet : Datasheets) {
+        const std::string part(datasheet.Part);
+        const std::size_t size = datasheet.Size;
         SCOPED_TRACE(part);
         const CliRun run = Run({"probe", "--chip", part, "-o", "probe.bin"});
         ASSERT_EQ(run.Status, 0) << run.Err;
@@ -30,6 +30,10 @@ TEST_F(ProbeTest, EveryChipGetsAProbeOfItsSizeThatItsSeedGivesAgain)
         EXPECT_EQ(Read("a.bin"), Read("b.bin"));
         EXPECT_NE(Read("a.bin"), probe);
     }
+    // Part numbers are taken in either case.
+    ASSERT_EQ(Run({"probe", "--chip", "27c020", "-o", "lower.bin"}).Status, 0);
+    ASSERT_EQ(Run({"probe", "--chip", "27C020", "-o", "upper.bin"}).Status, 0);
+    EXPECT_EQ(Read("lower.bin"), Read("upper.bin"));
 }
 
 TEST_F(ProbeTest, TheProbeReplacesAnOldFileWhole)

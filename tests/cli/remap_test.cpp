@@ -81,10 +81,10 @@ TEST_F(RemapTest, AnySizeRemapsAnImageOfNoChipsSize)
 
 TEST_F(RemapTest, InverseRoundTripForEveryChip)
 {
-    const std::vector<std::pair<std::size_t, int>> chips = {
-        {Size27C010, 17}, {Size27C020, 18}, {Size27C040, 19}, {Size27C080, 20}};
     std::uint32_t seed = 1000;
-    for (const auto& [size, lines] : chips) {
+    for (const DatasheetChip& datasheet : Datasheets) {
+        const std::size_t size = datasheet.Size;
+        const int lines = datasheet.AddressLines;
         const auto image = PutImage("cpu.bin", size, seed);
         for (int round = 0; round < 3; ++round) {
             const PinLines wiring = RandomOneToOne(lines, ++seed);

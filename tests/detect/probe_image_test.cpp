@@ -1,7 +1,11 @@
 #include "probe_image.h"
-#include "wiring_search.h"
+
+#include "reference_remap.h"
+#include "wiring_detection.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace romwire {
 namespace {
@@ -16,16 +20,18 @@ TEST(ProbeImage, FillsTheChipAndDependsOnTheSeedAlone)
     }
 }
 
-TEST(ProbeImage, TellsEveryLineApart)
+// Whatever the seed, a board's wiring is found whole from the probe and its
+// chip image.
+TEST(ProbeImage, AnySeedsProbeGivesAwayTheWholeWiring)
 {
+    std::mt19937 random(3);
     for (const ChipProfile& chip : ChipCatalogue)
         for (std::uint64_t seed : {0u, 1u, 0xFFFFFFFFu}) {
             const auto probe = MakeProbeImage(chip, seed);
-            const WiringSearch self = FindWiring(probe, probe);
-            ASSERT_TRUE(self.Wiring.has_value()) << chip.DisplayName;
-            EXPECT_EQ(*self.Wiring, NativeWiring(chip.AddressLineCount)) << chip.DisplayName;
-            EXPECT_TRUE(self.AddressGroups.empty()) << chip.DisplayName << " seed " << seed;
-            EXPECT_TRUE(self.DataGroups.empty()) << chip.DisplayName << " seed " << seed;
+            const BoardWiring wiring = test::RandomWiring(chip.AddressLineCount, random);
+            const WiringDetection found = DetectWiring(probe, test::RemapByMeaning(probe, wiring));
+            EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << chip.DisplayName << " seed " << seed;
+            EXPECT_EQ(found.Wiring, wiring) << chip.DisplayName << " seed " << seed;
         }
 }
 

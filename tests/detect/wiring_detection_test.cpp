@@ -1,8 +1,11 @@
 #include "wiring_detection.h"
+
+#include "banked_image.h"
+#include "failure_of.h"
 #include "probe_image.h"
+#include "reference_remap.h"
 #include "remap_error.h"
 #include "test_files.h"
-#include "reference_remap.h"
 #include "wiring_search.h"
 #include "wiring_verification.h"
 
@@ -16,6 +19,8 @@
 namespace romwire {
 namespace {
 
+using test::BankedImage;
+using test::FailureOf;
 using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
@@ -126,37 +131,17 @@ TEST(WiringDetection, ImageFilesAreReadAndTheWiringConfirmedFromThem)
     EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << found.Reason;
     EXPECT_EQ(found.Wiring, wiring);
 
-    try {
-        DetectWiringInFiles(folder / "cpu.bin", folder / "none.bin");
-        FAIL() << "detected from a missing file";
-    } catch (const RemapError& error) {
-        EXPECT_EQ(error.kind(), RemapError::Kind::LoadFailed);
-        EXPECT_NE(std::string(error.what()).find("none.bin"), std::string::npos) << error.what();
-    }
-}
-
-// A 27C010 image as a board might hold it: a 32 KiB bank of code-like bytes
-// that never use bits 6 and 7, padded with runs of 0xFF (where both are set),
-// repeated four times, so that A15 and A16 select nothing.
-std::vector<std::uint8_t> BankedImage()
-{
-    std::vector<std::uint8_t> bank(32768, 0xFF);
-    const auto code = RandomBytes(32768, 77);
-    for (std::size_t i = 0; i < 9000; ++i)
-        bank[i] = code[i] & 0x3F;
-    for (std::size_t i = 20000; i < 23000; ++i)
-        bank[i] = code[i] & 0x3F;
-    bank[32764] = 0x10;
-    bank[32766] = 0x21;
-    std::vector<std::uint8_t> image;
-    for (int copy = 0; copy < 4; ++copy)
-        image.insert(image.end(), bank.begin(), bank.end());
-    return image;
+    const std::string none = (folder / "none.bin").string();
+    EXPECT_EQ(FailureOf([&] { DetectWiringInFiles(folder / "cpu.bin", none); }, RemapError::Kind::LoadFailed),
+              "Cannot load \"" + none + "\": the file does not exist.");
 }
 
 TEST(WiringDetection, AStructuredImageNamesItsAmbiguousLinesAndGivesAWiringThatFits)
 {
-    const auto cpu = BankedImage();
+    // A 27C010 image as a board might hold it: a 32 KiB bank of code that
+    // never uses bits 6 and 7, and 0xFF padding where both are set, four
+    // times over, so that A15 and A16 select nothing.
+    const auto cpu = BankedImage(32768, 4, 9000, 0x3F, 77);
     std::mt19937 random(99);
     const BoardWiring truth = RandomWiring(17, random);
     const auto chip = RemapByMeaning(cpu, truth);
@@ -181,15 +166,6 @@ struct StructureCase {
     Groups Data;
 };
 
-std::vector<std::uint8_t> Repeated(std::size_t part, int copies, std::uint32_t seed)
-{
-    const auto bytes = RandomBytes(part, seed);
-    std::vector<std::uint8_t> image;
-    for (int copy = 0; copy < copies; ++copy)
-        image.insert(image.end(), bytes.begin(), bytes.end());
-    return image;
-}
-
 std::vector<std::uint8_t> WithBits(std::uint8_t clear, std::uint8_t set)
 {
     auto image = RandomBytes(65536, 13);
@@ -199,8 +175,8 @@ std::vector<std::uint8_t> WithBits(std::uint8_t clear, std::uint8_t set)
 }
 
 const StructureCase StructureCases[] = {
-    {"two equal halves", [] { return Repeated(32768, 2, 1); }, {}, {}},
-    {"four equal quarters", [] { return Repeated(16384, 4, 2); }, {{14, 15}}, {}},
+    {"two equal halves", [] { return BankedImage(32768, 2, 32768, 0xFF, 1); }, {}, {}},
+    {"four equal quarters", [] { return BankedImage(16384, 4, 16384, 0xFF, 2); }, {{14, 15}}, {}},
     {"one constant bit", [] { return WithBits(0x80, 0x00); }, {}, {}},
     {"two bits always clear", [] { return WithBits(0x90, 0x00); }, {}, {{4, 7}}},
     {"one bit always clear, one always set", [] { return WithBits(0x80, 0x10); }, {}, {}},

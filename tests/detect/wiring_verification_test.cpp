@@ -1,17 +1,21 @@
 #include "wiring_verification.h"
+
+#include "failure_of.h"
+#include "reference_remap.h"
 #include "remap_error.h"
 #include "test_files.h"
-#include "reference_remap.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <numeric>
 #include <optional>
 #include <string>
 
 namespace romwire {
 namespace {
 
+using test::FailureOf;
 using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
@@ -66,32 +70,38 @@ TEST_F(WiringVerificationTest, TheRightWiringMatchesFromFileAndFromMemory)
     }
 }
 
-TEST_F(WiringVerificationTest, AWrongWiringTellsHowManyBytesDifferAndWhere)
+TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
 {
-    BoardWiring addressCrossed = wiring;
-    std::swap(addressCrossed.AddressSource[3], addressCrossed.AddressSource[9]);
-    BoardWiring dataCrossed = wiring;
-    std::swap(dataCrossed.DataSource[0], dataCrossed.DataSource[6]);
-    for (const BoardWiring& wrong : {addressCrossed, dataCrossed}) {
-        const auto remapped = RemapByMeaning(cpu, wrong);
-        std::int64_t differing = 0;
-        std::size_t first = remapped.size();
-        for (std::size_t a = 0; a < remapped.size(); ++a)
-            if (remapped[a] != chip[a]) {
-                ++differing;
-                first = std::min(first, a);
-            }
-        ASSERT_GT(differing, 0);
-
-        const WiringCheck check = VerifyWiring(cpu, wrong, chip);
-        EXPECT_FALSE(check.Matches);
-        EXPECT_EQ(check.DifferingBytes, differing);
-        EXPECT_EQ(check.FirstDifference, std::int32_t(first));
-        char where[64];
-        std::snprintf(where, sizeof where, "the first at address 0x%05zX (remapped 0x%02X, chip image 0x%02X).",
-                      first, unsigned(remapped[first]), unsigned(chip[first]));
-        EXPECT_EQ(check.Reason, "Remapped through this wiring, the CPU image differs from the chip image in "
-                                    + std::to_string(differing) + " of 4096 bytes, " + where);
+    // Bytes 0x00..0x0F at their own addresses, on the chip as they are.
+    std::vector<std::uint8_t> counting(16);
+    std::iota(counting.begin(), counting.end(), std::uint8_t{0});
+    struct Case {
+        const char* Name;
+        BoardWiring Wrong;
+        std::int64_t Differing;
+        std::int32_t First;
+        std::string Reason;
+    };
+    BoardWiring addressCrossed = NativeWiring(4);
+    std::swap(addressCrossed.AddressSource[0], addressCrossed.AddressSource[1]);
+    BoardWiring dataCrossed = NativeWiring(4);
+    std::swap(dataCrossed.DataSource[0], dataCrossed.DataSource[2]);
+    const std::vector<Case> cases = {
+        // Addresses whose bits 0 and 1 differ swap places: 1 and 2, 5 and 6...
+        {"A0 and A1 crossed", addressCrossed, 8, 1,
+         "Remapped through this wiring, the CPU image differs from the chip image in 8 of 16 bytes, the first at "
+         "address 0x00001 (remapped 0x02, chip image 0x01)."},
+        // Bytes whose bits 0 and 2 differ: 1, 3, 4, 6, 9, 11, 12, 14.
+        {"D0 and D2 crossed", dataCrossed, 8, 1,
+         "Remapped through this wiring, the CPU image differs from the chip image in 8 of 16 bytes, the first at "
+         "address 0x00001 (remapped 0x04, chip image 0x01)."},
+    };
+    for (const Case& c : cases) {
+        const WiringCheck check = VerifyWiring(counting, c.Wrong, counting);
+        EXPECT_FALSE(check.Matches) << c.Name;
+        EXPECT_EQ(check.DifferingBytes, c.Differing) << c.Name;
+        EXPECT_EQ(check.FirstDifference, c.First) << c.Name;
+        EXPECT_EQ(check.Reason, c.Reason) << c.Name;
     }
 }
 
@@ -119,13 +129,9 @@ TEST_F(WiringVerificationTest, ImagesTheEngineCannotHoldDoNotMatch)
     EXPECT_FALSE(empty.Matches);
     EXPECT_EQ(empty.Reason, "The CPU image is empty, so there is nothing to remap.");
 
-    try {
-        VerifyWiring(folder / "missing.bin", wiring, chip);
-        FAIL() << "a missing file was verified";
-    } catch (const RemapError& error) {
-        EXPECT_EQ(error.kind(), RemapError::Kind::LoadFailed);
-        EXPECT_NE(std::string(error.what()).find("missing.bin"), std::string::npos) << error.what();
-    }
+    const std::string missing = (folder / "missing.bin").string();
+    EXPECT_EQ(FailureOf([&] { VerifyWiring(missing, wiring, chip); }, RemapError::Kind::LoadFailed),
+              "Cannot load \"" + missing + "\": the file does not exist.");
 }
 
 TEST_F(WiringVerificationTest, TheTemporaryFileIsRemovedAgain)
@@ -141,13 +147,8 @@ TEST_F(WiringVerificationTest, TheTemporaryFileIsRemovedAgain)
 TEST_F(WiringVerificationTest, NoTemporaryFolderIsAWriteFailure)
 {
     const TemporaryFolderOverride temporary(folder / "missing");
-    try {
-        VerifyWiring(cpu, wiring, chip);
-        FAIL() << "verified without a temporary file";
-    } catch (const RemapError& error) {
-        EXPECT_EQ(error.kind(), RemapError::Kind::WriteFailed);
-        EXPECT_NE(std::string(error.what()).find("temporary"), std::string::npos) << error.what();
-    }
+    const std::string message = FailureOf([&] { VerifyWiring(cpu, wiring, chip); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("temporary"), std::string::npos) << message;
 }
 
 } // namespace

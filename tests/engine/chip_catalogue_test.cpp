@@ -1,9 +1,9 @@
 #include "chip_catalogue.h"
+#include "datasheet.h"
 #include "pin_map.h"
 
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -12,13 +12,12 @@ namespace {
 
 TEST(ChipCatalogue, FindsExactlyTheFourChipSizes)
 {
-    const std::vector<std::pair<std::int32_t, std::string>> chips = {
-        {131072, "27C010  128KB"}, {262144, "27C020  256KB"}, {524288, "27C040  512KB"}, {1048576, "27C080  1024KB"}};
-    for (const auto& [size, name] : chips) {
+    for (const test::DatasheetChip& datasheet : test::Datasheets) {
+        const auto size = static_cast<std::int32_t>(datasheet.Size);
         const auto chip = FindChipBySize(size);
         ASSERT_TRUE(chip.has_value()) << size;
-        EXPECT_EQ(chip->DisplayName, name);
-        EXPECT_EQ(chip->Capacity, size);
+        EXPECT_EQ(chip->DisplayName, datasheet.DisplayName);
+        EXPECT_EQ(chip->AddressLineCount, datasheet.AddressLines);
         EXPECT_FALSE(FindChipBySize(size - 1).has_value()) << size - 1;
         EXPECT_FALSE(FindChipBySize(size + 1).has_value()) << size + 1;
     }
@@ -28,34 +27,37 @@ TEST(ChipCatalogue, FindsExactlyTheFourChipSizes)
 
 TEST(ChipCatalogue, FixedSlotsInOrderWithTheirTexts)
 {
-    struct Expected {
-        int AddressLineCount;
-        std::vector<std::pair<int, std::string>> Fixed;
-    };
-    const std::vector<Expected> expected = {
-        {17, {{0, "VPP"}, {19, "/PGM"}, {18, "NC"}}},
-        {18, {{0, "VPP"}, {19, "/PGM"}}},
-        {19, {{0, "VPP"}}},
-        {20, {}},
+    const std::vector<std::vector<std::pair<int, std::string>>> expected = {
+        {{0, "VPP"}, {19, "/PGM"}, {18, "NC"}},
+        {{0, "VPP"}, {19, "/PGM"}},
+        {{0, "VPP"}},
+        {},
     };
     ASSERT_EQ(ChipCatalogue.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const ChipProfile& chip = ChipCatalogue[i];
-        EXPECT_EQ(chip.AddressLineCount, expected[i].AddressLineCount);
         std::vector<std::pair<int, std::string>> fixed;
-        for (const FixedSlot& f : chip.FixedSlots)
+        for (const FixedSlot& f : ChipCatalogue[i].FixedSlots)
             fixed.emplace_back(f.Slot.Index, std::string(f.Text));
-        EXPECT_EQ(fixed, expected[i].Fixed) << chip.DisplayName;
+        EXPECT_EQ(fixed, expected[i]) << ChipCatalogue[i].DisplayName;
+    }
+}
 
-        // The offered slots carry each line the chip has exactly once.
-        std::multiset<int> offered;
-        for (int s = 0; s < AddressPinSlotCount; ++s)
-            if (!FixedSlotText(chip, AddressPinSlot{s}))
-                offered.insert(NativeLine(AddressPinSlot{s}));
-        std::multiset<int> lines;
-        for (int n = 0; n < chip.AddressLineCount; ++n)
-            lines.insert(n);
-        EXPECT_EQ(offered, lines) << chip.DisplayName;
+TEST(ChipCatalogue, EverySlotShowsWhatTheDatasheetPutsOnItsPin)
+{
+    for (const test::DatasheetChip& datasheet : test::Datasheets) {
+        const ChipProfile chip = *FindChipBySize(static_cast<std::int32_t>(datasheet.Size));
+        for (int s = 0; s < AddressPinSlotCount; ++s) {
+            const AddressPinSlot slot{s};
+            const std::string_view function = datasheet.Pins[std::size_t(PinOf(slot))];
+            const std::optional<std::string_view> fixed = FixedSlotText(chip, slot);
+            if (function.starts_with('A'))
+                EXPECT_EQ(AddressLineText(NativeLine(slot)), function) << datasheet.Part << " slot " << s;
+            else
+                EXPECT_EQ(fixed, function) << datasheet.Part << " slot " << s;
+            EXPECT_EQ(fixed.has_value(), !function.starts_with('A')) << datasheet.Part << " slot " << s;
+        }
+        for (int s = 0; s < DataPinSlotCount; ++s)
+            EXPECT_EQ(DataLineText(NativeLine(DataPinSlot{s})), datasheet.Pins[std::size_t(PinOf(DataPinSlot{s}))]);
     }
 }
 
@@ -74,6 +76,16 @@ TEST(PinMap, DefaultTextsOfTheSlots)
     EXPECT_EQ(AddressLineText(16), "A16");
     EXPECT_THROW(NativeLine(AddressPinSlot{20}), std::out_of_range);
     EXPECT_THROW(NativeLine(DataPinSlot{-1}), std::out_of_range);
+}
+
+TEST(PinMap, AddressSlotOfNativeLineIsTheSlotOfThatLine)
+{
+    for (int line = 0; line < 20; ++line)
+        EXPECT_EQ(NativeLine(AddressSlotOfNativeLine(line)), line) << line;
+    EXPECT_EQ(AddressSlotOfNativeLine(0), AddressPinSlot{11});
+    EXPECT_EQ(AddressSlotOfNativeLine(19), AddressPinSlot{0});
+    EXPECT_THROW(AddressSlotOfNativeLine(-1), std::out_of_range);
+    EXPECT_THROW(AddressSlotOfNativeLine(20), std::out_of_range);
 }
 
 TEST(PinMap, PinsOfTheSlotsAndTheFixedPins)

@@ -1,3 +1,4 @@
+#include "failure_of.h"
 #include "image_file.h"
 #include "remap_session.h"
 #include "test_files.h"
@@ -14,6 +15,7 @@
 namespace romwire {
 namespace {
 
+using test::FailureOf;
 using test::RandomBytes;
 using test::ReadFile;
 using test::TempFolder;
@@ -37,20 +39,6 @@ void AsOrdinaryUser(const TempFolder& folder, Check check)
         std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-}
-
-// The message of the RemapError that `action` throws, checked for its kind.
-template <typename Action>
-std::string FailureOf(Action action, RemapError::Kind kind)
-{
-    try {
-        action();
-    } catch (const RemapError& e) {
-        EXPECT_EQ(e.kind(), kind) << e.what();
-        return e.what();
-    }
-    ADD_FAILURE() << "no RemapError";
-    return {};
 }
 
 class ImageFileTest : public ::testing::Test {

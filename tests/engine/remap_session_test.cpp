@@ -1,4 +1,5 @@
 #include "board_wiring.h"
+#include "failure_of.h"
 #include "remap_session.h"
 #include "session_fixture.h"
 #include "test_files.h"
@@ -15,6 +16,7 @@
 namespace romwire {
 namespace {
 
+using test::FailureOf;
 using test::RandomBytes;
 using test::ReadFile;
 using test::RecordingSink;
@@ -345,12 +347,8 @@ TEST_F(RemapSessionTest, LoadingAnotherSizeKeepsTheOldOutputUntilTheNextBuild)
     EXPECT_EQ(session.OutputSize(), 32);
     EXPECT_THROW(session.AddressBits(0, 8), std::out_of_range);
     // The old output is not for this image, so it is never written as if it were.
-    try {
-        session.WriteOutput(folder / "stale.bin");
-        ADD_FAILURE() << "a stale output was written";
-    } catch (const RemapError& e) {
-        EXPECT_EQ(e.kind(), RemapError::Kind::NoImage);
-    }
+    EXPECT_EQ(FailureOf([&] { session.WriteOutput(folder / "stale.bin"); }, RemapError::Kind::NoImage),
+              "No output has been built for the loaded image.");
     EXPECT_FALSE(std::filesystem::exists(folder / "stale.bin"));
 }
 
@@ -380,14 +378,11 @@ TEST_F(RemapSessionTest, SetupThatDoesNotFitIsRefusedAndNothingIsWritten)
     // A 27C020 setup left in the boxes lets pin 31 (native A18) take A0.
     session.ReassignAddressPin(AddressPinSlot{19}, 0);
     RecordingSink build;
-    try {
-        session.BuildOutput(build);
-        ADD_FAILURE() << "the build went through";
-    } catch (const RemapError& e) {
-        EXPECT_EQ(e.kind(), RemapError::Kind::SetupDoesNotFit);
-        EXPECT_NE(std::string(e.what()).find("does not fit this image"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Open the image again"), std::string::npos) << e.what();
-    }
+    // Address 1 is the first with bit A0 set, and it goes to 1 + 2^18.
+    EXPECT_EQ(FailureOf([&] { session.BuildOutput(build); }, RemapError::Kind::SetupDoesNotFit),
+              "The pin setup does not fit this image: it moves the byte at address 1 to address 262145, beyond "
+              "the image's 131072 bytes. Nothing was saved. Open the image again to start from the chip's own "
+              "wiring, then choose the target chip again.");
     EXPECT_EQ(Output(), before); // the last good output stays, but is not written as this one
     EXPECT_THROW(session.WriteOutput(folder / "refused.bin"), RemapError);
     EXPECT_FALSE(std::filesystem::exists(folder / "refused.bin"));
@@ -409,18 +404,10 @@ TEST_F(RemapSessionTest, WithoutAnImageNothingHappens)
     session.ReassignDataPin(DataPinSlot{0}, 1);
     EXPECT_EQ(session.ImageSize(), 0);
     RecordingSink build;
-    for (auto attempt : {0, 1}) {
-        try {
-            if (attempt == 0)
-                session.BuildOutput(build);
-            else
-                session.WriteOutput(folder / "empty.bin");
-            ADD_FAILURE() << "no error without an image";
-        } catch (const RemapError& e) {
-            EXPECT_EQ(e.kind(), RemapError::Kind::NoImage);
-            EXPECT_NE(std::string(e.what()).find("No image"), std::string::npos);
-        }
-    }
+    const std::string nothingToSave = "No image is loaded, so there is nothing to save.";
+    EXPECT_EQ(FailureOf([&] { session.BuildOutput(build); }, RemapError::Kind::NoImage), nothingToSave);
+    EXPECT_EQ(FailureOf([&] { session.WriteOutput(folder / "empty.bin"); }, RemapError::Kind::NoImage),
+              nothingToSave);
     EXPECT_TRUE(build.Reports.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "empty.bin"));
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <map>
+#include <ostream>
 #include <string_view>
 
 namespace romwire::test {
@@ -21,6 +22,9 @@ struct DatasheetChip {
 };
 
 extern const std::array<DatasheetChip, 4> Datasheets;
+
+// Test output names a chip by its part number.
+inline void PrintTo(const DatasheetChip& chip, std::ostream* out) { *out << chip.Part; }
 
 // The chip of that part number; throws std::invalid_argument for another.
 const DatasheetChip& Datasheet(std::string_view part);

@@ -15,30 +15,7 @@
 namespace romwire::test {
 namespace {
 
-constexpr std::size_t Size27C010 = 131072;
-
-// The default text of address slot s: its pin's own line.
-const std::array<const char*, 20> DefaultAddressTexts = {
-    "A19", "A16", "A15", "A12", "A7", "A6", "A5", "A4", "A3", "A2",
-    "A1",  "A0",  "A10", "A11", "A9", "A8", "A13", "A14", "A17", "A18",
-};
-
-struct Chip {
-    const char* Name;
-    std::size_t Size;
-    const char* DisplayName;
-    int AddressLines;
-    std::map<int, std::string> FixedSlots;
-};
-
-void PrintTo(const Chip& chip, std::ostream* out) { *out << chip.Name; }
-
-const std::array<Chip, 4> Chips = {{
-    {"27C010", 131072, "27C010  128KB", 17, {{0, "VPP"}, {19, "/PGM"}, {18, "NC"}}},
-    {"27C020", 262144, "27C020  256KB", 18, {{0, "VPP"}, {19, "/PGM"}}},
-    {"27C040", 524288, "27C040  512KB", 19, {{0, "VPP"}}},
-    {"27C080", 1048576, "27C080  1024KB", 20, {}},
-}};
+const std::size_t Size27C010 = Datasheet("27C010").Size;
 
 class BehaviourTest : public WindowTest {
 protected:
@@ -130,29 +107,26 @@ TEST_F(BehaviourTest, OpeningAnImageOfNoChipsSizeWarnsFirstThenLoadsIt)
     EXPECT_EQ(StatusLabel().text(), "");
 }
 
-class ChipSetupTest : public WindowTest, public ::testing::WithParamInterface<Chip> {};
+class ChipSetupTest : public WindowTest, public ::testing::WithParamInterface<DatasheetChip> {};
 
+// An address slot shows its pin's native line, or the datasheet's function
+// for a pin that carries no address line on the chip, and is then disabled.
 TEST_P(ChipSetupTest, ChoosingTheChipSetsUpEveryPinBoxForIt)
 {
-    const Chip& chip = GetParam();
+    const DatasheetChip& chip = GetParam();
     Open(WriteImage("image.bin", chip.Size));
-    ASSERT_EQ(Entries(ChipBox()), std::vector<std::string>{chip.DisplayName});
+    ASSERT_EQ(Entries(ChipBox()), std::vector<std::string>{std::string(chip.DisplayName)});
 
     ChooseChip();
 
-    EXPECT_EQ(ChipBox().Text(), chip.DisplayName);
+    EXPECT_EQ(ChipBox().Text().toStdString(), chip.DisplayName);
     for (int slot = 0; slot < 20; ++slot) {
         SCOPED_TRACE("address slot " + std::to_string(slot));
         const PickComboBox& box = AddressBox(slot);
         EXPECT_EQ(Entries(box), LineTexts('A', chip.AddressLines));
-        const auto fixed = chip.FixedSlots.find(slot);
-        if (fixed == chip.FixedSlots.end()) {
-            EXPECT_EQ(box.Text().toStdString(), DefaultAddressTexts[std::size_t(slot)]);
-            EXPECT_TRUE(box.isEnabled());
-        } else {
-            EXPECT_EQ(box.Text().toStdString(), fixed->second);
-            EXPECT_FALSE(box.isEnabled());
-        }
+        const std::string function = AddressSlotFunction(chip, slot);
+        EXPECT_EQ(box.Text().toStdString(), function);
+        EXPECT_EQ(box.isEnabled(), function.starts_with('A'));
     }
     for (int slot = 0; slot < 8; ++slot) {
         EXPECT_EQ(DataBox(slot).Text(), QStringLiteral("D%1").arg(slot));
@@ -165,39 +139,48 @@ TEST_P(ChipSetupTest, ChoosingTheChipSetsUpEveryPinBoxForIt)
     EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Chips),
-                         [](const ::testing::TestParamInfo<Chip>& info) { return std::string("Chip") + info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Datasheets),
+                         [](const ::testing::TestParamInfo<DatasheetChip>& info) {
+                             return "Chip" + std::string(info.param.Part);
+                         });
 
-TEST_F(BehaviourTest, PickingA5ForPin12CopiesAddressLine5IntoItsColumn)
+// A pick copies the picked CPU line's column of the source table into the
+// working column of the box's native line, and changes nothing else.
+TEST_F(BehaviourTest, PickingALineCopiesItsColumnIntoThePinsColumnAlone)
 {
-    SetUp27C010();
-    const RemapSession& session = window->Session();
+    struct Case {
+        const char* Name;
+        bool AddressPin;
+        int Slot;
+        int Line;
+        int Column; // the native line of the box's pin
+        QString Shown;
+        bool ByMouse;
+    };
+    const std::vector<Case> cases = {
+        {"A5 for pin 12", true, 11, 5, 0, "A5", true},
+        {"D7 for pin 13", false, 0, 7, 0, "D7", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp27C010(); // the load puts every working column back
+        const RemapSession& session = window->Session();
+        PickComboBox& box = c.AddressPin ? AddressBox(c.Slot) : DataBox(c.Slot);
 
-    PickWithMouse(AddressBox(11), 5);
+        c.ByMouse ? PickWithMouse(box, c.Line) : PickWithKeyboard(box, c.Line);
 
-    EXPECT_EQ(AddressBox(11).Text(), "A5");
-    EXPECT_EQ(RemappedAddressColumn(session, 0), AddressColumn(session, 5));
-    for (int bit = 1; bit < 20; ++bit)
-        EXPECT_EQ(RemappedAddressColumn(session, bit), AddressColumn(session, bit)) << bit;
-    for (int bit = 0; bit < 8; ++bit)
-        EXPECT_EQ(RemappedDataColumn(session, bit), DataColumn(session, bit)) << bit;
-    EXPECT_EQ(StatusLabel().text(), "");
-    EXPECT_EQ(ProgressBar().value(), 100);
-}
-
-TEST_F(BehaviourTest, PickingD7ForPin13CopiesDataLine7IntoColumn0)
-{
-    SetUp27C010();
-    const RemapSession& session = window->Session();
-
-    PickWithKeyboard(DataBox(0), 7);
-
-    EXPECT_EQ(DataBox(0).Text(), "D7");
-    EXPECT_EQ(RemappedDataColumn(session, 0), DataColumn(session, 7));
-    for (int bit = 1; bit < 8; ++bit)
-        EXPECT_EQ(RemappedDataColumn(session, bit), DataColumn(session, bit)) << bit;
-    for (int bit = 0; bit < 20; ++bit)
-        EXPECT_EQ(RemappedAddressColumn(session, bit), AddressColumn(session, bit)) << bit;
+        EXPECT_EQ(box.Text(), c.Shown);
+        for (int bit = 0; bit < 20; ++bit) {
+            const int from = c.AddressPin && bit == c.Column ? c.Line : bit;
+            EXPECT_EQ(RemappedAddressColumn(session, bit), AddressColumn(session, from)) << "address column " << bit;
+        }
+        for (int bit = 0; bit < 8; ++bit) {
+            const int from = !c.AddressPin && bit == c.Column ? c.Line : bit;
+            EXPECT_EQ(RemappedDataColumn(session, bit), DataColumn(session, from)) << "data column " << bit;
+        }
+        EXPECT_EQ(StatusLabel().text(), "");
+        EXPECT_EQ(ProgressBar().value(), 100);
+    }
 }
 
 TEST_F(BehaviourTest, PickingTheShownEntryAgainAfterALoadReachesTheEngineAgain)

@@ -2,6 +2,7 @@
 // image, a file that cannot be written. Each gets one message that says what
 // happened, and leaves nothing half done.
 
+#include "failure_of.h"
 #include "user_actions.h"
 #include "window_fixture.h"
 
@@ -18,13 +19,7 @@ protected:
     static std::string LoadMessage(const std::filesystem::path& path)
     {
         RemapSession probe;
-        try {
-            probe.LoadImage(path);
-        } catch (const RemapError& error) {
-            return error.what();
-        }
-        ADD_FAILURE() << path << " loads";
-        return {};
+        return FailureOf([&] { probe.LoadImage(path); }, RemapError::Kind::LoadFailed);
     }
 
     void ExpectOneMessage(const std::string& text)

@@ -9,6 +9,22 @@
 
 namespace romwire::test {
 
+std::string AddressSlotFunction(const DatasheetChip& chip, int slot)
+{
+    return std::string(chip.Pins[std::size_t(AddressSlotPins[std::size_t(slot)])]);
+}
+
+int SlotOfAddressLine(int line)
+{
+    // Appended, not prepended: GCC 12 gives a false -Wrestrict alarm for "A" + text.
+    std::string text(1, 'A');
+    text += std::to_string(line);
+    for (int slot = 0; slot < 20; ++slot)
+        if (AddressSlotFunction(Datasheet("27C080"), slot) == text)
+            return slot;
+    throw std::logic_error("no slot carries " + text);
+}
+
 namespace {
 
 // Records the status label's text each time it is painted with one.

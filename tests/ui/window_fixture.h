@@ -4,6 +4,7 @@
 // folder for image files, and ways to read what the window and its session
 // hold.
 
+#include "datasheet.h"
 #include "form1.h"
 #include "pick_combo_box.h"
 #include "scripted_dialogs.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +28,20 @@
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace romwire::test {
+
+// The pin beside each address-pin box Combo2(s) and each data-pin box
+// Combo3(s), as the window draws them.
+inline constexpr std::array<int, 20> AddressSlotPins = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
+                                                        11, 12, 23, 25, 26, 27, 28, 29, 30, 31};
+inline constexpr std::array<int, 8> DataSlotPins = {13, 14, 15, 17, 18, 19, 20, 21};
+
+// The datasheet's text for the pin of address slot `slot` on `chip`:
+// "A12", or a function such as "VPP".
+std::string AddressSlotFunction(const DatasheetChip& chip, int slot);
+
+// The address slot whose pin carries address line `line` on the 27C080,
+// which has all twenty.
+int SlotOfAddressLine(int line);
 
 class WindowTest : public ::testing::Test {
 protected:

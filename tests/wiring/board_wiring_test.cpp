@@ -32,16 +32,6 @@ protected:
 
 };
 
-TEST(BoardWiring, AddressSlotOfNativeLineIsTheSlotOfThatNativeLine)
-{
-    for (int column = 0; column < 20; ++column)
-        EXPECT_EQ(NativeLine(AddressSlotOfNativeLine(column)), column) << column;
-    EXPECT_EQ(AddressSlotOfNativeLine(0), AddressPinSlot{11});
-    EXPECT_EQ(AddressSlotOfNativeLine(19), AddressPinSlot{0});
-    EXPECT_THROW(AddressSlotOfNativeLine(-1), std::out_of_range);
-    EXPECT_THROW(AddressSlotOfNativeLine(20), std::out_of_range);
-}
-
 TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
 {
     const BoardWiring wiring = NativeWiring(17);

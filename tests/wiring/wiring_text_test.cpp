@@ -1,9 +1,12 @@
+#include "failure_of.h"
 #include "wiring_text.h"
 
 #include <gtest/gtest.h>
 
 namespace romwire {
 namespace {
+
+using test::FailureOf;
 
 constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
 constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
@@ -52,14 +55,8 @@ TEST(ParsePinAssignment, SaysWhatWasExpectedAndWhatWasFound)
         {"12=\x01\xff", line + "found \"??\""},
         {"12=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", line + "found \"AAAAAAAAAAAAAAAAAAAAAAAA...\""},
     };
-    for (const auto& [text, message] : cases) {
-        try {
-            ParsePinAssignment(text);
-            ADD_FAILURE() << "accepted \"" << text << "\"";
-        } catch (const WiringTextError& error) {
-            EXPECT_EQ(error.what(), message) << text;
-        }
-    }
+    for (const auto& [text, message] : cases)
+        EXPECT_EQ(FailureOf<WiringTextError>([&] { ParsePinAssignment(text); }), message) << text;
 }
 
 TEST(ParseWiringText, SkipsBlankLinesAndComments)
@@ -90,14 +87,8 @@ TEST(ParseWiringText, ErrorsNameTheFileAndTheLine)
         {"12=A1 # ok\n13=Q1 # typo\n", "board.txt:2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
         {"5=A7\n# again\n05=A6\n", "board.txt:3: expected each pin once, but pin 5 is already wired on line 1"},
     };
-    for (const auto& [text, message] : cases) {
-        try {
-            ParseWiringText(text, "board.txt");
-            ADD_FAILURE() << "accepted " << text;
-        } catch (const WiringTextError& error) {
-            EXPECT_EQ(error.what(), message);
-        }
-    }
+    for (const auto& [text, message] : cases)
+        EXPECT_EQ(FailureOf<WiringTextError>([&] { ParseWiringText(text, "board.txt"); }), message) << text;
 }
 
 TEST(FormatWiringText, ReadsBackAsTheSameWiring)
