@@ -7,6 +7,7 @@
 // position a + 1 and file offset a. Tables are indexed bit first, row second.
 
 #include "chip_catalogue.h"
+#include "column_choices.h"
 #include "pin_map.h"
 #include "progress_sink.h"
 #include "remap_error.h"
@@ -97,6 +98,12 @@ public:
     // in which case any existing file is untouched and nothing is left behind.
     void WriteOutput(const std::filesystem::path& path) const;
 
+    // Which CPU line each working column holds: the last line reassigned to
+    // it since the tables were built, its own line where none was. Kept as
+    // the reassignments happen, so it always says what BuildOutput would
+    // build from; UnchangedColumns() before the first build of the tables.
+    const ColumnChoices& Choices() const { return choices_; }
+
     // The loaded file's length; 0 before the first load.
     std::int32_t ImageSize() const { return imageSize_; }
     // Length of OutputBytes: 0 before the first build; a load leaves it.
@@ -126,6 +133,7 @@ private:
     std::int32_t tableRows_ = 0;            // rows built; 0 until built for this image
     bool imageBytesAsLoaded_ = false;       // no build has rewritten imageBytes_ yet
     bool outputIsCurrent_ = false;          // outputBytes_ was built for this image
+    ColumnChoices choices_ = UnchangedColumns();
 };
 
 } // namespace romwire

@@ -201,6 +201,7 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
 
     progress.Report(10);
     tableRows_ = imageSize_;
+    choices_ = UnchangedColumns();
 
     std::int16_t* const sourceAddress = SourceAddressRows();
     std::int16_t* const workingAddress = WorkingAddressRows();
@@ -242,6 +243,7 @@ void RemapSession::ReassignAddressPin(AddressPinSlot slot, int line)
     std::int16_t* to = WorkingAddressRows() + column;
     for (std::int32_t a = 0; a < tableRows_; ++a)
         to[std::size_t(a) * AddressCells] = from[std::size_t(a) * AddressCells];
+    choices_.Address[std::size_t(column)] = line;
 }
 
 void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
@@ -252,6 +254,7 @@ void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
     std::int16_t* to = WorkingDataRows() + slot.Index;
     for (std::int32_t p = 0; p < tableRows_; ++p)
         to[std::size_t(p) * DataCells] = from[std::size_t(p) * DataCells];
+    choices_.Data[std::size_t(slot.Index)] = line;
 }
 
 void RemapSession::ReassignPins(std::span<const AddressReassignment> address, std::span<const DataReassignment> data)
@@ -289,6 +292,12 @@ void RemapSession::ReassignPins(std::span<const AddressReassignment> address, st
     };
     copyColumns(addressSource, AddressCells, SourceAddressRows(), WorkingAddressRows());
     copyColumns(dataSource, DataCells, SourceDataRows(), WorkingDataRows());
+    for (int column = 0; column < AddressCells; ++column)
+        if (addressSource[column] >= 0)
+            choices_.Address[std::size_t(column)] = addressSource[column];
+    for (int column = 0; column < DataCells; ++column)
+        if (dataSource[column] >= 0)
+            choices_.Data[std::size_t(column)] = dataSource[column];
 }
 
 void RemapSession::BuildOutput(ProgressSink& progress)

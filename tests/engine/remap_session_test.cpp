@@ -246,7 +246,7 @@ TEST_F(RemapSessionTest, ImagesOverOneMebibyteWrapAtBit20)
     EXPECT_EQ(Save(), expected);
 }
 
-TEST_F(RemapSessionTest, ReassignmentCopiesFromTheFixedTableOnly)
+TEST_F(RemapSessionTest, ReassignmentCopiesFromTheSourceTableOnly)
 {
     const auto image = RandomBytes(64, 13);
     Load(image);
@@ -288,6 +288,29 @@ TEST_F(RemapSessionTest, ReassignmentCopiesFromTheFixedTableOnly)
     // Loading again puts every working column back.
     Load(image);
     EXPECT_EQ(Tables(), untouched);
+}
+
+TEST_F(RemapSessionTest, ChoicesSayWhatTheWorkingTablesHold)
+{
+    EXPECT_EQ(session.Choices(), UnchangedColumns());
+    const auto image = RandomBytes(512, 53);
+    Load(image);
+    // Out-of-range slots and lines among them change nothing, as in the tables.
+    std::mt19937 random(59);
+    for (int k = 0; k < 40; ++k) {
+        session.ReassignAddressPin(AddressPinSlot{int(random() % 22) - 1}, int(random() % 22) - 1);
+        session.ReassignDataPin(DataPinSlot{int(random() % 10) - 1}, int(random() % 10) - 1);
+    }
+    const ColumnChoices choices = session.Choices();
+    ASSERT_NE(choices, UnchangedColumns());
+    for (std::int32_t a = 0; a < 512; ++a) {
+        for (int j = 0; j < 20; ++j)
+            ASSERT_EQ(session.RemappedAddressBits(j, a), session.AddressBits(choices.Address[std::size_t(j)], a)) << j;
+        for (int j = 0; j < 8; ++j)
+            ASSERT_EQ(session.RemappedDataBits(j, a + 1), session.DataBits(choices.Data[std::size_t(j)], a + 1)) << j;
+    }
+    Load(image);
+    EXPECT_EQ(session.Choices(), UnchangedColumns());
 }
 
 TEST_F(RemapSessionTest, ReassigningManyPinsAtOnceIsThePinsOneByOne)
