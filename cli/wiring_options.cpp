@@ -1,39 +1,14 @@
 #include "wiring_options.h"
 
 #include "diagnostics.h"
+#include "remap_error.h"
+#include "wiring_file.h"
 #include "wiring_report.h"
 #include "wiring_text.h"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace romwire::cli {
-
-namespace {
-
-std::string ReadWiringFile(const std::string& name)
-{
-    std::error_code error;
-    const auto status = std::filesystem::status(name, error);
-    if (!std::filesystem::exists(status))
-        throw Failure("cannot read the wiring file \"" + name + "\": it does not exist");
-    if (std::filesystem::is_directory(status))
-        throw Failure("cannot read the wiring file \"" + name + "\": it is a folder, not a file");
-    std::ifstream in(name, std::ios::binary);
-    if (!in)
-        throw Failure("cannot read the wiring file \"" + name + "\": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw Failure("cannot read the wiring file \"" + name + "\": reading it failed");
-    return text.str();
-}
-
-} // namespace
 
 void WiringOptions::AddTo(CLI::App& command)
 {
@@ -61,7 +36,9 @@ Wiring WiringOptions::Resolve() const
     Wiring wiring;
     if (!file_.empty()) {
         try {
-            wiring = ParseWiringText(ReadWiringFile(file_), file_);
+            wiring = ReadWiringFile(file_);
+        } catch (const RemapError& error) {
+            throw Failure("cannot read the wiring file \"" + file_ + "\": " + error.Reason());
         } catch (const WiringTextError& error) {
             throw Failure(error.what());
         }

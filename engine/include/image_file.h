@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace romwire {
@@ -17,11 +18,17 @@ class RemapError;
 // The error of a failed load: "Cannot load "<path>": <reason>."
 RemapError LoadError(const std::filesystem::path& path, const std::string& reason);
 
-// Reads the whole regular file at `path`, which must hold 1 to maxSize bytes.
-// Throws RemapError (LoadFailed) naming the file and the reason: missing,
-// a folder or other non-regular file, unreadable, empty, too large (checked
-// before anything is allocated for it), out of memory, or changed in length
-// while it was read.
+// Reads the whole regular file at `path`, which must hold at most maxSize
+// bytes; an empty file gives no bytes. `what` names such files in the
+// message for one that is too large ("image", "wiring file"). The open cannot hang, whatever the
+// name leads to. Throws RemapError (LoadFailed) naming the file and the
+// reason: missing, a folder or other non-regular file, unreadable, too large
+// (checked before anything is allocated for it), out of memory, or changed
+// in length while it was read.
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
+                                        std::string_view what);
+
+// ReadWholeFile for an image, which must hold 1 to maxSize bytes.
 std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::size_t maxSize);
 
 // Replaces the file at `path` as a whole with `bytes`: writes a temporary

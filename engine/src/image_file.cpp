@@ -41,7 +41,7 @@ std::string Message(const char* what, const std::filesystem::path& path, const s
 
 [[noreturn]] void WriteFailure(const std::filesystem::path& path, const std::string& reason)
 {
-    throw RemapError(RemapError::Kind::WriteFailed, Message("Cannot save", path, reason));
+    throw RemapError(RemapError::Kind::WriteFailed, Message("Cannot save", path, reason), path, reason);
 }
 
 std::string SystemReason(int error)
@@ -97,10 +97,19 @@ ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t n)
 
 RemapError LoadError(const std::filesystem::path& path, const std::string& reason)
 {
-    return RemapError(RemapError::Kind::LoadFailed, Message("Cannot load", path, reason));
+    return RemapError(RemapError::Kind::LoadFailed, Message("Cannot load", path, reason), path, reason);
 }
 
 std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::size_t maxSize)
+{
+    std::vector<std::uint8_t> bytes = ReadWholeFile(path, maxSize, "image");
+    if (bytes.empty())
+        LoadFailure(path, "the file is empty");
+    return bytes;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
+                                        std::string_view what)
 {
     // Non-blocking, so that a FIFO or device slipped in under the name cannot
     // hang the open; it is refused as not regular just below.
@@ -116,12 +125,10 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
         LoadFailure(path, "it is a folder, not a file");
     if (!S_ISREG(info.st_mode))
         LoadFailure(path, "it is not a regular file");
-    if (info.st_size == 0)
-        LoadFailure(path, "the file is empty");
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     if (size > maxSize)
-        LoadFailure(path, "the file is " + std::to_string(size) + " bytes long, and no image over "
-                              + std::to_string(maxSize) + " bytes can be loaded");
+        LoadFailure(path, "the file is " + std::to_string(size) + " bytes long, and no " + std::string(what)
+                              + " over " + std::to_string(maxSize) + " bytes can be loaded");
 
     std::vector<std::uint8_t> bytes;
     try {

@@ -144,7 +144,7 @@ TEST_F(ErrorsTest, ImagesAndFiles)
          {"romwire-cli: Cannot save \"nowhere/new.bin\": the folder does not exist.", "romwire-cli: nothing was written"}},
         {{"remap", "--wiring", "board.txt", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: cannot read the wiring file \"board.txt\": it does not exist"}},
+         {"romwire-cli: cannot read the wiring file \"board.txt\": the file does not exist"}},
         {{"show", "--chip", "27C010", "--wiring", "sub"},
          1,
          {"romwire-cli: cannot read the wiring file \"sub\": it is a folder, not a file"}},

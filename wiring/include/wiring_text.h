@@ -31,8 +31,9 @@ public:
 PinAssignment ParsePinAssignment(std::string_view text);
 
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end
-// of a line are ignored; "\r\n" line ends are accepted. A pin may be given
-// once. Throws WiringTextError "<source>:<line number>: <what was expected>".
+// of a line are ignored; "\r\n" line ends and a UTF-8 byte-order mark at the
+// start, as some editors save them, are accepted. A pin may be given once.
+// Throws WiringTextError "<source>:<line number>: <what was expected>".
 Wiring ParseWiringText(std::string_view text, std::string_view source);
 
 // Text that ParseWiringText reads back as `wiring`: a comment line, then one

@@ -85,6 +85,9 @@ PinAssignment ParsePinAssignment(std::string_view text)
 
 Wiring ParseWiringText(std::string_view text, std::string_view source)
 {
+    constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    if (text.starts_with(ByteOrderMark))
+        text.remove_prefix(ByteOrderMark.size());
     Wiring wiring;
     std::map<int, int> textLineOfPin;
     int lineNumber = 0;

@@ -1,0 +1,74 @@
+#include "wiring_file.h"
+
+#include "failure_of.h"
+#include "test_files.h"
+#include "wiring_text.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <sys/stat.h>
+
+namespace romwire {
+namespace {
+
+using test::FailureOf;
+
+class WiringFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path Put(const std::string& name, const std::string& text)
+    {
+        std::ofstream(folder / name, std::ios::binary) << text;
+        return folder / name;
+    }
+
+    test::TempFolder folder;
+};
+
+TEST_F(WiringFileTest, ReadsTheWiringAsEditorsSaveIt)
+{
+    Wiring expected;
+    expected.Connect(12, {LineKind::Address, 1});
+    expected.Connect(13, {LineKind::Data, 0});
+    // A byte-order mark and CRLF line ends, as some Windows editors save them.
+    EXPECT_EQ(ReadWiringFile(Put("bom.txt", "\xEF\xBB\xBF" "12=A1\r\n13=D0\r\n")), expected);
+    EXPECT_EQ(ReadWiringFile(Put("plain.txt", "# board\n12=A1\n13=D0")), expected);
+    EXPECT_EQ(ReadWiringFile(Put("empty.txt", "")), Wiring{});
+}
+
+TEST_F(WiringFileTest, WhatIsNoWiringFileIsRefusedWithTheRealReason)
+{
+    ASSERT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory(folder / "folder.txt");
+    std::filesystem::create_directory_symlink("loop", folder / "loop");
+    Put("big.txt", std::string(MaxWiringFileSize + 1, '#'));
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {folder / "missing.txt", "the file does not exist"},
+        {folder / "folder.txt", "it is a folder, not a file"},
+        {folder / "fifo.txt", "it is not a regular file"}, // and the open did not wait for a writer
+        {"/dev/zero", "it is not a regular file"},
+        {folder / "loop" / "x.txt", "too many levels of symbolic links"},
+        {folder / "big.txt", "the file is 65537 bytes long, and no wiring file over 65536 bytes can be loaded"},
+    };
+    for (const auto& [path, reason] : cases) {
+        try {
+            ReadWiringFile(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const RemapError& error) {
+            EXPECT_EQ(error.kind(), RemapError::Kind::LoadFailed);
+            EXPECT_EQ(error.Path(), path);
+            EXPECT_EQ(error.Reason(), reason) << path;
+        }
+    }
+}
+
+TEST_F(WiringFileTest, TextThatIsNoWiringNamesTheFileAndTheLine)
+{
+    const auto path = Put("board.txt", "12=A1\n13=Q1\n");
+    EXPECT_EQ(FailureOf<WiringTextError>([&] { ReadWiringFile(path); }),
+              path.string() + ":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"");
+}
+
+} // namespace
+} // namespace romwire

@@ -1,0 +1,24 @@
+#pragma once
+
+// Wiring files as the window and romwire-cli read them.
+
+#include "wiring.h"
+
+#include <cstddef>
+#include <filesystem>
+
+namespace romwire {
+
+// A wiring file states at most a few dozen short lines; anything far larger
+// is some other file given by mistake.
+inline constexpr std::size_t MaxWiringFileSize = 64 * 1024;
+
+// Reads and parses the wiring file at `path`. The open cannot hang, whatever
+// the name leads to. Throws RemapError (LoadFailed) with the path and the
+// reason when the file cannot be read (missing, a folder or other
+// non-regular file, unreadable, over MaxWiringFileSize), and
+// WiringTextError "<path>:<line number>: <what was expected>" when its text
+// is no wiring.
+Wiring ReadWiringFile(const std::filesystem::path& path);
+
+} // namespace romwire
