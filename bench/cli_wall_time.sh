@@ -1,55 +1,69 @@
 #!/usr/bin/env bash
-# Whole-process cost of `romwire-cli remap` for one 1 MiB image with a
-# 28-pin wiring file: median wall time and peak memory over several runs,
-# beside a plain `cp` of the same file measured in the same run, and the
-# engine's own passes from the benchmark when it is built.
+# Whole-process cost of romwire-cli against baselines measured in the same
+# run, as medians over several runs:
+#  - remap of a 1 MiB image with all 28 pins crossed, against a durable copy
+#    of the same file (dd conv=fsync: the remap's save is durable too);
+#  - its peak memory, against 3 x the image + 8 MiB;
+#  - remap --any-size of a 16 MiB image: peak memory, and time per MiB
+#    against the 1 MiB remap (linear time gives about 1);
+#  - detect on a 1 MiB probe and its read-back through that board, against
+#    the 1 MiB remap, and its peak memory.
 #
 # Usage: bench/cli_wall_time.sh [BUILD_DIR] [RUNS]   (defaults: build 21)
-# Needs bash 5 (EPOCHREALTIME) and GNU time at /usr/bin/time (Debian: time).
+# CORES=0,1 runs the whole measurement on those cores only (taskset), as on a
+# 2-core machine. Needs bash 5 (EPOCHREALTIME) and GNU time at
+# /usr/bin/time (Debian: time).
 set -euo pipefail
+if [ -n "${CORES:-}" ] && [ -z "${ROMWIRE_BENCH_PINNED:-}" ]; then
+    exec env ROMWIRE_BENCH_PINNED=1 taskset -c "$CORES" bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.."
 build=${1:-build}
 runs=${2:-21}
 cli=$build/cli/romwire-cli
-bench=$build/bench/romwire_remap_bench
 [ -x "$cli" ] || { echo "no $cli: build first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "GNU time is missing: apt-get install time" >&2; exit 1; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 head -c 1048576 /dev/urandom >"$work/image.bin"
-
-remap=("$cli" remap --wiring bench/crossed_27C080.txt -o "$work/chip.bin" "$work/image.bin")
-copy=(cp "$work/image.bin" "$work/copy.bin")
+head -c 16777216 /dev/urandom >"$work/big.bin"
+wiring=bench/crossed_27C080.txt
+"$cli" probe --chip 27C080 -o "$work/probe.bin"
+"$cli" remap --inverse --wiring "$wiring" -o "$work/readback.bin" "$work/probe.bin"
 
 source bench/measuring.sh
 
-"${remap[@]}" && "${copy[@]}" # warm the page cache and the binary
+remap=("$cli" remap --wiring "$wiring" -o "$work/chip.bin" "$work/image.bin")
+copy=(dd if="$work/image.bin" of="$work/copy.bin" bs=1M conv=fsync status=none)
+big=("$cli" remap --any-size --wiring "$wiring" -o "$work/big-chip.bin" "$work/big.bin")
+detect=("$cli" detect --cpu-image "$work/readback.bin" --chip-image "$work/probe.bin" -o "$work/found.txt")
+
+# Warm the page cache and the binary, and check what is measured.
+"${remap[@]}" && "${copy[@]}" && "${big[@]}" 2>/dev/null && "${detect[@]}"
 cmp -s "$work/image.bin" "$work/chip.bin" && { echo "the wiring changed nothing" >&2; exit 1; }
-: >"$work/remap.us"; : >"$work/copy.us"; : >"$work/remap.kib"; : >"$work/copy.kib"
+"$cli" remap --wiring "$work/found.txt" -o "$work/check.bin" "$work/readback.bin"
+cmp -s "$work/check.bin" "$work/probe.bin" || { echo "the wiring detected does not remap the pair" >&2; exit 1; }
+
+for name in remap copy big detect; do : >"$work/$name.us"; : >"$work/$name.kib"; done
 for _ in $(seq "$runs"); do
     wall "${remap[@]}" >>"$work/remap.us"
     wall "${copy[@]}" >>"$work/copy.us"
+    wall "${big[@]}" 2>/dev/null >>"$work/big.us"
+    wall "${detect[@]}" >>"$work/detect.us"
     peak "${remap[@]}" >>"$work/remap.kib"
-    peak "${copy[@]}" >>"$work/copy.kib"
+    peak "${big[@]}" 2>/dev/null >>"$work/big.kib"
+    peak "${detect[@]}" >>"$work/detect.kib"
 done
 
-remap_us=$(median <"$work/remap.us")
-copy_us=$(median <"$work/copy.us")
-remap_kib=$(median <"$work/remap.kib")
-copy_kib=$(median <"$work/copy.kib")
-remap_max_kib=$(sort -n "$work/remap.kib" | tail -1)
-echo "runs: $runs each, 1 MiB image, 28-pin wiring file"
-awk -v r="$remap_us" -v c="$copy_us" -v rk="$remap_kib" -v rm="$remap_max_kib" -v ck="$copy_kib" 'BEGIN {
-    printf "romwire-cli remap: median wall %.2f ms, median peak RSS %.1f MiB (max %.1f MiB)\n", r / 1000, rk / 1024, rm / 1024
-    printf "cp:                median wall %.2f ms, median peak RSS %.1f MiB\n", c / 1000, ck / 1024
-    printf "ratio remap / cp:  %.1f\n", r / c
+echo "runs: $runs each${CORES:+, on cores $CORES}"
+awk -v r="$(median <"$work/remap.us")" -v c="$(median <"$work/copy.us")" -v b="$(median <"$work/big.us")" \
+    -v d="$(median <"$work/detect.us")" -v rk="$(median <"$work/remap.kib")" -v bk="$(median <"$work/big.kib")" \
+    -v dk="$(median <"$work/detect.kib")" 'BEGIN {
+    printf "remap 1 MiB, 28 pins crossed:  median %6.2f ms = %.2f x durable copy (dd conv=fsync, %.2f ms); target at most 2\n", r / 1000, r / c, c / 1000
+    printf "  peak memory %.1f MiB; target at most 3 x 1 MiB + 8 MiB = 11 MiB\n", rk / 1024
+    printf "remap 16 MiB, --any-size:      median %6.2f ms = %.2f x 16 times the 1 MiB remap (linear: about 1)\n", b / 1000, b / (16 * r)
+    printf "  peak memory %.1f MiB; target at most 3 x 16 MiB + 8 MiB = 56 MiB\n", bk / 1024
+    printf "detect 1 MiB probe pair:       median %6.2f ms = %.2f x the 1 MiB remap; target at most 4\n", d / 1000, d / r
+    printf "  peak memory %.1f MiB; target at most 24 MiB\n", dk / 1024
 }'
-
-if [ -x "$bench" ]; then
-    engine_ms=$("$bench" --benchmark_repetitions=9 --benchmark_report_aggregates_only=true 2>/dev/null |
-        awk '$1 ~ /WholeRemap.*_median$/ { print $2 }')
-    awk -v r="$remap_us" -v e="$engine_ms" 'BEGIN {
-        printf "engine passes (benchmark median): %.2f ms; ratio remap / engine: %.2f (target under 3)\n", e, r / 1000 / e
-    }'
-fi

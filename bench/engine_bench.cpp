@@ -2,6 +2,7 @@
 // Prints each pass's median time as a ratio to its baseline, and the peak
 // memory of one load, build and output before anything else is allocated.
 
+#include "median_reporter.h"
 #include "remap_session.h"
 
 #include <benchmark/benchmark.h>
@@ -171,19 +172,6 @@ BENCHMARK(ReadCells)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->U
 BENCHMARK(ReassignAddressPin)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
 BENCHMARK(ReassignDataPin)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
 
-// Keeps the console output and remembers every median.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> medians;
-};
-
 double PeakMemoryMiB()
 {
     rusage usage{};
@@ -210,14 +198,14 @@ int main(int argc, char** argv)
     const double peak = PeakMemoryMiB();
 
     benchmark::Initialize(&argc, argv);
-    MedianReporter reporter;
+    romwire::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     std::filesystem::remove(ImagePath());
 
     auto ratio = [&](const char* pass, const char* baseline) {
-        const auto p = reporter.medians.find(pass), b = reporter.medians.find(baseline);
-        if (p != reporter.medians.end() && b != reporter.medians.end())
+        const auto p = reporter.Medians.find(pass), b = reporter.Medians.find(baseline);
+        if (p != reporter.Medians.end() && b != reporter.Medians.end())
             std::printf("%-20s %8.2f ms  = %5.2f x %s (%.2f ms)\n", pass, p->second, p->second / b->second, baseline,
                         b->second);
     };
@@ -226,7 +214,7 @@ int main(int argc, char** argv)
     ratio("BuildBitTablesFresh", "MemsetFresh");
     ratio("BuildOutput", "ReadCells");
     for (const char* pass : {"ReassignAddressPin", "ReassignDataPin"})
-        if (const auto p = reporter.medians.find(pass); p != reporter.medians.end())
+        if (const auto p = reporter.Medians.find(pass); p != reporter.Medians.end())
             std::printf("%-20s %8.2f ms\n", pass, p->second);
     std::printf("Peak memory of load, build and output: %.1f MiB (%.1f MiB before)\n", peak, before);
     return 0;

@@ -1,81 +1,92 @@
-// The engine's passes for one 1 MiB image with a 28-pin wiring, the work
-// that one `romwire-cli remap` does: the whole command should cost little
-// more than this.
+// The remap of one `romwire-cli remap` in process: a 1 MiB image with all
+// 28 pins crossed, through the one-pass plan, against a baseline in the same
+// run: a scatter through a precomputed 1M-entry address array and a
+// 256-entry byte table, which moves each byte once and computes nothing.
+// Prints the ratio of the medians.
 
-#include "remap_session.h"
-#include "wiring.h"
+#include "median_reporter.h"
+#include "remap_plan.h"
+#include "wiring_file.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <numeric>
+#include <cstdio>
 #include <random>
-
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
 using namespace romwire;
 
-constexpr std::int32_t ImageSize = 1048576;
+constexpr std::size_t ImageSize = 1048576;
+constexpr int Repetitions = 15;
 
-// A shuffled one-to-one wiring of all 28 address and data pins.
-Wiring AllPinsShuffled()
+const std::vector<std::uint8_t>& Image()
 {
-    std::mt19937 random(42);
-    std::vector<int> address(AddressLineLimit);
-    std::vector<int> data(DataLineLimit);
-    std::iota(address.begin(), address.end(), 0);
-    std::iota(data.begin(), data.end(), 0);
-    std::shuffle(address.begin(), address.end(), random);
-    std::shuffle(data.begin(), data.end(), random);
-    Wiring wiring;
-    for (int s = 0; s < AddressPinSlotCount; ++s)
-        wiring.Connect(PinOf(AddressPinSlot{s}), {LineKind::Address, address[std::size_t(s)]});
-    for (int s = 0; s < DataPinSlotCount; ++s)
-        wiring.Connect(PinOf(DataPinSlot{s}), {LineKind::Data, data[std::size_t(s)]});
-    return wiring;
-}
-
-class Files {
-public:
-    Files() : folder_(std::filesystem::temp_directory_path() / ("romwire-bench-" + std::to_string(::getpid())))
-    {
-        std::filesystem::create_directories(folder_);
+    static const std::vector<std::uint8_t> image = [] {
         std::mt19937 random(7);
-        std::vector<char> bytes(ImageSize);
-        for (char& b : bytes)
-            b = static_cast<char>(random());
-        std::ofstream(Input(), std::ios::binary).write(bytes.data(), ImageSize);
-    }
-    ~Files() { std::filesystem::remove_all(folder_); }
-    std::filesystem::path Input() const { return folder_ / "image.bin"; }
-    std::filesystem::path Output() const { return folder_ / "chip.bin"; }
-
-private:
-    std::filesystem::path folder_;
-};
-
-// A new session each time, as each run of the program starts with one: its
-// tables are allocated and touched for the first time inside the loop.
-void WholeRemap(benchmark::State& state)
-{
-    const Files files;
-    const Wiring wiring = AllPinsShuffled();
-    NoProgress quiet;
-    for (auto _ : state) {
-        RemapSession session;
-        session.LoadImage(files.Input());
-        session.BuildBitTables(quiet);
-        ApplyWiring(wiring, session);
-        session.BuildOutput(quiet);
-        session.WriteOutput(files.Output());
-        benchmark::DoNotOptimize(session.OutputSize());
-    }
-    state.SetBytesProcessed(state.iterations() * ImageSize);
+        std::vector<std::uint8_t> bytes(ImageSize);
+        for (auto& b : bytes)
+            b = static_cast<std::uint8_t>(random());
+        return bytes;
+    }();
+    return image;
 }
-BENCHMARK(WholeRemap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const ColumnChoices& Crossed()
+{
+    static const ColumnChoices choices = ChoicesOf(ReadWiringFile(ROMWIRE_CROSSED_WIRING));
+    return choices;
+}
+
+void PlanRemap(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const RemapPlan plan(Crossed());
+        std::vector<std::uint8_t> out = plan.Remap(Image());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(ImageSize));
+}
+
+void ScatterBaseline(benchmark::State& state)
+{
+    const RemapPlan plan(Crossed());
+    std::vector<std::uint32_t> target(ImageSize);
+    for (std::size_t a = 0; a < ImageSize; ++a)
+        target[a] = plan.TargetOf(a);
+    std::uint8_t table[256];
+    for (unsigned v = 0; v < 256; ++v)
+        table[v] = plan.ByteOf(std::uint8_t(v));
+    const std::uint8_t* in = Image().data();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> out(ImageSize, 0);
+        for (std::size_t a = 0; a < ImageSize; ++a)
+            out[target[a]] = table[in[a]];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(ImageSize));
+}
+
+BENCHMARK(PlanRemap)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
+BENCHMARK(ScatterBaseline)->Unit(benchmark::kMillisecond)->Repetitions(Repetitions)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto plan = reporter.Medians.find("PlanRemap");
+    const auto baseline = reporter.Medians.find("ScatterBaseline");
+    if (plan != reporter.Medians.end() && baseline != reporter.Medians.end())
+        std::printf("\nMedians of %d repetitions, 1048576 bytes, 28 pins crossed:\n"
+                    "plan remap %.3f ms = %.2f x scatter baseline %.3f ms (target: at most 2)\n",
+                    Repetitions, plan->second, plan->second / baseline->second, baseline->second);
+    return 0;
+}

@@ -5,7 +5,6 @@
 #include "image_file.h"
 #include "output_rules.h"
 #include "remap_error.h"
-#include "remap_session.h"
 #include "standard_output.h"
 #include "wiring_detection.h"
 #include "wiring_text.h"
@@ -34,16 +33,24 @@ struct DetectOptions {
     throw Failure(JoinLines(errors) + (options.Output.empty() ? "" : "\nnothing was written"));
 }
 
-// Every check that needs no search: both images readable, the output
-// writable, and a size that gives a chip (or --any-size). Images of two
-// sizes are left to the detection, whose reason says it all.
-void CheckBeforeDetecting(const DetectOptions& options)
+struct ImagePair {
+    std::vector<std::uint8_t> Cpu;
+    std::vector<std::uint8_t> Chip;
+};
+
+// Reads both images, once, and makes every check that needs no search: both
+// images readable, the output writable, and a size that gives a chip (or
+// --any-size). Images of two sizes are left to the detection, whose reason
+// says it all.
+ImagePair ReadAndCheck(const DetectOptions& options)
 {
     std::vector<std::string> errors;
+    ImagePair images;
     std::vector<std::size_t> sizes;
-    for (const std::string& image : {options.CpuImage, options.ChipImage}) {
+    for (auto [name, image] : {std::pair{&options.CpuImage, &images.Cpu}, std::pair{&options.ChipImage, &images.Chip}}) {
         try {
-            sizes.push_back(ReadImageFile(image, MaxImageSize).size());
+            *image = ReadImageFile(*name, MaxImageSize);
+            sizes.push_back(image->size());
         } catch (const RemapError& error) {
             errors.push_back(error.what());
         }
@@ -60,6 +67,7 @@ void CheckBeforeDetecting(const DetectOptions& options)
                          + "); --any-size detects their wiring all the same");
     if (!errors.empty())
         Fail(options, errors);
+    return images;
 }
 
 // `heading`, then the groups of lines that make the wiring one of several,
@@ -96,14 +104,8 @@ std::string WiringFile(const WiringDetection& detection)
 
 void Detect(const DetectOptions& options)
 {
-    CheckBeforeDetecting(options);
-
-    WiringDetection detection;
-    try {
-        detection = DetectWiringInFiles(options.CpuImage, options.ChipImage);
-    } catch (const RemapError& error) {
-        Fail(options, {error.what()});
-    }
+    const ImagePair images = ReadAndCheck(options);
+    const WiringDetection detection = DetectWiring(images.Cpu, images.Chip);
     // Found and Ambiguous wirings have been confirmed by the engine's own
     // remap of the CPU image; anything else comes back as NoWiring.
     if (detection.Outcome == DetectionOutcome::NoWiring)

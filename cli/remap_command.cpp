@@ -40,10 +40,9 @@ void Remap(const RemapOptions& options)
     request.AnySize = options.AnySize;
 
     const std::vector<RemapJob> jobs = PlanRemap(request);
-    RemapSession session;
     for (std::size_t done = 0; done < jobs.size(); ++done) {
         try {
-            RunRemapJob(session, jobs[done]);
+            RunRemapJob(jobs[done]);
         } catch (const Failure& failure) {
             if (done == 0)
                 throw Failure(std::string(failure.what()) + "\nnothing was written");

@@ -4,6 +4,8 @@
 #include "diagnostics.h"
 #include "image_file.h"
 #include "output_rules.h"
+#include "remap_error.h"
+#include "remap_plan.h"
 #include "wiring_report.h"
 
 #include <map>
@@ -12,25 +14,10 @@ namespace romwire::cli {
 
 namespace {
 
-// Runs the engine's passes for `job`, writing the output when `write`.
-void RunPasses(RemapSession& session, const RemapJob& job, bool write)
+std::string DoesNotFit(const RemapJob& job)
 {
-    NoProgress quiet;
-    try {
-        session.LoadImage(job.Input);
-        if (session.ImageSize() != job.Size)
-            throw Failure(job.Input.string() + ": the file changed in size since it was checked");
-        session.BuildBitTables(quiet);
-        ApplyWiring(job.Applied, session);
-        session.BuildOutput(quiet);
-        if (write)
-            session.WriteOutput(job.Output);
-    } catch (const RemapError& error) {
-        if (error.kind() != RemapError::Kind::SetupDoesNotFit)
-            throw Failure(error.what());
-        throw Failure(job.Input.string() + ": the wiring does not fit this image of " + std::to_string(job.Size)
-                      + " bytes: it moves bytes beyond the image's end");
-    }
+    return job.Input.string() + ": the wiring does not fit this image of " + std::to_string(job.Image.size())
+         + " bytes: it moves bytes beyond the image's end";
 }
 
 } // namespace
@@ -66,15 +53,16 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         }
 
         try {
-            job.Size = static_cast<std::int32_t>(ReadImageFile(input, MaxImageSize).size());
+            job.Image = ReadImageFile(input, MaxImageSize);
         } catch (const RemapError& error) {
             errors.push_back(error.what());
             continue;
         }
-        job.Chip = FindChipBySize(job.Size);
+        const auto size = static_cast<std::int32_t>(job.Image.size());
+        job.Chip = FindChipBySize(size);
         const std::string subject = input.string() + ": ";
         if (!job.Chip && !request.AnySize) {
-            errors.push_back(subject + "the image is " + std::to_string(job.Size) + " bytes long, which is no chip's size ("
+            errors.push_back(subject + "the image is " + std::to_string(size) + " bytes long, which is no chip's size ("
                              + ChipSizesText() + "); --any-size remaps it all the same");
             continue;
         }
@@ -91,20 +79,13 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         if (!report.Errors.empty())
             continue;
         job.Applied = request.Inverse ? InverseWiring(request.Stated, job.Chip) : request.Stated;
-        jobs.push_back(std::move(job));
-    }
-
-    if (errors.empty() && jobs.size() > 1) {
-        RemapSession trial;
-        for (const RemapJob& job : jobs) {
-            if (job.Chip)
-                continue;
-            try {
-                RunPasses(trial, job, false);
-            } catch (const Failure& failure) {
-                errors.push_back(failure.what());
-            }
+        // On a chip's own size the checks above keep every byte inside the
+        // image; on another size only the addresses themselves tell.
+        if (RemapPlan(ChoicesOf(job.Applied)).FirstAddressOutside(job.Image.size())) {
+            errors.push_back(DoesNotFit(job));
+            continue;
         }
+        jobs.push_back(std::move(job));
     }
 
     if (!warnings.empty())
@@ -114,6 +95,15 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     return jobs;
 }
 
-void RunRemapJob(RemapSession& session, const RemapJob& job) { RunPasses(session, job, true); }
+void RunRemapJob(const RemapJob& job)
+{
+    try {
+        WriteImageFile(job.Output, RemapPlan(ChoicesOf(job.Applied)).Remap(job.Image));
+    } catch (const RemapError& error) {
+        if (error.kind() == RemapError::Kind::SetupDoesNotFit)
+            throw Failure(DoesNotFit(job));
+        throw Failure(error.what());
+    }
+}
 
 } // namespace romwire::cli

@@ -3,7 +3,7 @@
 // The images of one remap command: every check that can be made before
 // anything is written, then the engine's passes image by image.
 
-#include "remap_session.h"
+#include "chip_catalogue.h"
 #include "wiring.h"
 
 #include <cstdint>
@@ -27,22 +27,18 @@ struct RemapRequest {
 struct RemapJob {
     std::filesystem::path Input;
     std::filesystem::path Output;
-    std::int32_t Size = 0;
+    std::vector<std::uint8_t> Image; // the input, read once
     std::optional<ChipProfile> Chip;
     Wiring Applied; // the stated wiring, or its inverse for --inverse
 };
 
-// Checks every input, output and the wiring for each image's chip, prints
-// the warnings, and gives one job per input. Throws Failure listing every
-// error found when any check fails; then nothing has been written. With more
-// than one input, an image of no chip's size is run through the engine
-// without writing, since only that shows whether the wiring fits it.
+// Reads every input, checks it, its output and the wiring for its chip,
+// prints the warnings, and gives one job per input. Throws Failure listing
+// every error found when any check fails; then nothing has been written.
 std::vector<RemapJob> PlanRemap(const RemapRequest& request);
 
-// Loads, remaps and writes one image in `session`. Throws Failure when the
-// input cannot be read or changed size since PlanRemap, the wiring does not
-// fit the image, or the output cannot be written; the output file is then
-// as it was.
-void RunRemapJob(RemapSession& session, const RemapJob& job);
+// Remaps one image and writes its output. Throws Failure when the output
+// cannot be written; the output file is then as it was.
+void RunRemapJob(const RemapJob& job);
 
 } // namespace romwire::cli

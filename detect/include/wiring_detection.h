@@ -2,13 +2,12 @@
 
 // Works out a board's wiring from two images: the image as the CPU must see
 // it, and the image that the chip holds (what it must be burnt with, or what
-// was read from it). Only a wiring that the engine itself confirms, by
-// remapping the CPU image into exactly the chip image, is reported.
+// was read from it). Only a wiring that the engine's own remap confirms, by
+// turning the CPU image into exactly the chip image, is reported.
 
 #include "board_wiring.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,13 +41,7 @@ struct WiringDetection {
 
 // Detects the wiring for which remapping `cpuImage` gives `chipImage`. The
 // images must have the same size, a power of two up to 1048576 bytes;
-// anything else comes back as NoWiring with its reason. Throws RemapError
-// (WriteFailed) when the temporary file through which the engine confirms
-// the wiring cannot be written.
+// anything else comes back as NoWiring with its reason.
 WiringDetection DetectWiring(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage);
-
-// The same for two image files. Throws RemapError (LoadFailed) naming the
-// file and the reason when either cannot be read.
-WiringDetection DetectWiringInFiles(const std::filesystem::path& cpuImage, const std::filesystem::path& chipImage);
 
 } // namespace romwire

@@ -1,12 +1,9 @@
 #include "wiring_detection.h"
 
-#include "image_file.h"
-#include "remap_session.h"
 #include "wiring_search.h"
 #include "wiring_verification.h"
 
 #include <bit>
-#include <functional>
 
 namespace romwire {
 
@@ -37,10 +34,9 @@ std::string SearchFailureText(SearchFailure failure)
     return "No wiring of the address and data lines turns the CPU image into the chip image.";
 }
 
-using Confirm = std::function<WiringCheck(const BoardWiring&)>;
+} // namespace
 
-WiringDetection Detect(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage,
-                       const Confirm& confirm)
+WiringDetection DetectWiring(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage)
 {
     if (cpuImage.size() != chipImage.size())
         return NoWiring("The CPU image is " + std::to_string(cpuImage.size()) + " bytes long and the chip image "
@@ -56,7 +52,7 @@ WiringDetection Detect(std::span<const std::uint8_t> cpuImage, std::span<const s
     if (!search.Wiring)
         return NoWiring(SearchFailureText(search.Failure));
 
-    const WiringCheck check = confirm(*search.Wiring);
+    const WiringCheck check = VerifyWiring(cpuImage, *search.Wiring, chipImage);
     if (!check.Matches)
         return NoWiring("The wiring found was not confirmed by the remap engine. " + check.Reason);
 
@@ -69,21 +65,6 @@ WiringDetection Detect(std::span<const std::uint8_t> cpuImage, std::span<const s
                           ? DetectionOutcome::Found
                           : DetectionOutcome::Ambiguous;
     return detection;
-}
-
-} // namespace
-
-WiringDetection DetectWiring(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage)
-{
-    return Detect(cpuImage, chipImage,
-                  [&](const BoardWiring& wiring) { return VerifyWiring(cpuImage, wiring, chipImage); });
-}
-
-WiringDetection DetectWiringInFiles(const std::filesystem::path& cpuImage, const std::filesystem::path& chipImage)
-{
-    const std::vector<std::uint8_t> cpu = ReadImageFile(cpuImage, MaxImageSize);
-    const std::vector<std::uint8_t> chip = ReadImageFile(chipImage, MaxImageSize);
-    return Detect(cpu, chip, [&](const BoardWiring& wiring) { return VerifyWiring(cpuImage, wiring, chip); });
 }
 
 } // namespace romwire

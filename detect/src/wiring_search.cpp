@@ -48,10 +48,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace romwire {
 
@@ -108,9 +116,11 @@ static_assert(2 * AddressBitMap::HalfBits == AddressLineLimit);
 // hold 00, 01, 10 and 11, which is all such a permutation keeps.
 constexpr int PairOrbitCount = 9 * 9 * 9;
 
+// The orbit of every byte pair, indexed by a << 8 | b: one lookup in a table
+// that stays in the second-level cache beats counting bits three times.
 struct PairOrbitTable {
     std::array<std::uint16_t, 65536> Of{};
-    PairOrbitTable()
+    constexpr PairOrbitTable()
     {
         for (unsigned a = 0; a < 256; ++a)
             for (unsigned b = 0; b < 256; ++b)
@@ -118,26 +128,27 @@ struct PairOrbitTable {
                                                             + std::popcount(a ^ b));
     }
 };
+constexpr PairOrbitTable PairOrbits;
 
-const PairOrbitTable& PairOrbits()
-{
-    static const PairOrbitTable table;
-    return table;
-}
+constexpr unsigned PairOrbit(unsigned a, unsigned b) { return PairOrbits.Of[a << 8 | b]; }
 
-// Byte j is 0xFF where bit j of the index is set: compared with a byte spread
-// over all eight bytes, it marks which data columns disagree.
-struct ColumnSpread {
+// Byte j is 1 where bit j of the index is set: added up over bytes, each
+// byte lane counts one data bit, eight at once.
+struct BitLanes {
     std::array<std::uint64_t, 256> Of{};
-    constexpr ColumnSpread()
+    constexpr BitLanes()
     {
         for (unsigned v = 0; v < 256; ++v)
             for (int j = 0; j < 8; ++j)
                 if ((v >> j) & 1u)
-                    Of[v] |= std::uint64_t{0xFF} << (8 * j);
+                    Of[v] |= std::uint64_t{1} << (8 * j);
     }
 };
-constexpr ColumnSpread Spread;
+constexpr BitLanes Lanes;
+
+// Byte j is 0xFF where bit j of the index is set: compared with a byte spread
+// over all eight bytes, it marks which data bit columns disagree.
+constexpr std::uint64_t SpreadBits(unsigned v) { return Lanes.Of[v] * 0xFF; }
 constexpr std::uint64_t EveryByte = 0x0101010101010101u;
 
 // What a wiring carries over from the CPU image to the chip image, in the
@@ -155,15 +166,65 @@ struct ImageStats {
     std::array<bool, AddressLineLimit> Free{}; // the image does not depend on the line
 };
 
-ImageStats Measure(Bytes image, int lines)
+// The bits of a byte as 16-bit lanes, four to a word: bits 0 to 3 in the
+// first, 4 to 7 in the second. A lane counts up to 65535 without carrying
+// into the next, more than the 1024 rows or columns that it ever sums.
+struct WideBitLanes {
+    std::array<std::array<std::uint64_t, 2>, 256> Of{};
+    constexpr WideBitLanes()
+    {
+        for (unsigned v = 0; v < 256; ++v)
+            for (int j = 0; j < 8; ++j)
+                if ((v >> j) & 1u)
+                    Of[v][std::size_t(j / 4)] |= std::uint64_t{1} << (16 * (j % 4));
+    }
+};
+constexpr WideBitLanes WideLanes;
+
+// What one pass over the bytes gives: their values, their popcounts, how
+// often each two bits are set together, and High for every line. For High an
+// address is a row, its bits from 10 up, and a column, its lower bits: the
+// upper half of a line below 10 is a set of columns, that of a line from 10
+// up a set of rows, so the counts of each bit per row and per column give
+// every line's count.
+ImageStats MeasureBytes(Bytes image, int lines)
 {
     ImageStats stats;
     stats.Image = image;
     stats.Lines = lines;
 
     std::array<std::uint32_t, 256> values{};
-    for (std::uint8_t b : image)
-        ++values[b];
+    const int columnBits = std::min(lines, AddressBitMap::HalfBits);
+    const std::size_t columns = std::size_t{1} << columnBits;
+    const std::size_t rows = image.size() >> columnBits;
+    std::vector<std::array<std::uint64_t, 2>> perColumn(columns);
+    std::vector<std::array<std::uint64_t, 2>> perRow(rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::array<std::uint64_t, 2> sum{};
+        for (std::size_t column = 0; column < columns; ++column) {
+            const std::uint8_t b = image[row * columns + column];
+            ++values[b];
+            const auto& lanes = WideLanes.Of[b];
+            for (std::size_t w = 0; w < 2; ++w) {
+                sum[w] += lanes[w];
+                perColumn[column][w] += lanes[w];
+            }
+        }
+        perRow[row] = sum;
+    }
+    auto lane = [](const std::array<std::uint64_t, 2>& words, int d) {
+        return static_cast<std::uint32_t>((words[std::size_t(d / 4)] >> (16 * (d % 4))) & 0xFFFFu);
+    };
+    for (int line = 0; line < lines; ++line) {
+        const bool byColumn = line < columnBits;
+        const auto& counts = byColumn ? perColumn : perRow;
+        const int bit = byColumn ? line : line - columnBits;
+        for (std::size_t k = 0; k < counts.size(); ++k)
+            if ((k >> bit) & 1u)
+                for (int d = 0; d < DataLines; ++d)
+                    stats.High[std::size_t(line)][std::size_t(d)] += lane(counts[k], d);
+    }
+
     for (unsigned v = 0; v < 256; ++v) {
         const int count = std::popcount(v);
         stats.Popcounts[std::size_t(count)] += values[v];
@@ -186,38 +247,118 @@ ImageStats Measure(Bytes image, int lines)
         }
         stats.BitProfile[std::size_t(d)] = profile;
     }
-
-    const auto& orbits = PairOrbits().Of;
-    std::array<std::uint32_t, PairOrbitCount> edges;
-    std::array<std::uint32_t, 256> upper;
-    std::array<std::uint32_t, 256> flips;
-    for (int line = 0; line < lines; ++line) {
-        edges.fill(0);
-        upper.fill(0);
-        flips.fill(0);
-        const std::size_t step = std::size_t{1} << line;
-        for (std::size_t base = 0; base < image.size(); base += 2 * step)
-            for (std::size_t x = base; x < base + step; ++x) {
-                const unsigned a = image[x];
-                const unsigned b = image[x + step];
-                ++edges[orbits[a << 8 | b]];
-                ++upper[b];
-                ++flips[a ^ b];
-            }
-        std::uint64_t hash = 0;
-        for (std::size_t k = 0; k < edges.size(); ++k)
-            if (edges[k] != 0)
-                hash = Mix(hash, Mix(k, edges[k]));
-        stats.Edges[std::size_t(line)] = hash;
-        stats.Free[std::size_t(line)] = flips[0] == image.size() / 2;
-        for (unsigned v = 0; v < 256; ++v)
-            for (int d = 0; d < DataLines; ++d)
-                if ((v >> d) & 1u) {
-                    stats.High[std::size_t(line)][std::size_t(d)] += upper[v];
-                    stats.Flips[std::size_t(line)][std::size_t(d)] += flips[v];
-                }
-    }
     return stats;
+}
+
+
+
+// A byte lane counts up to 255 before it is carried into the totals.
+constexpr std::size_t LaneLimit = 255;
+
+void AddLanes(std::uint64_t lanes, std::array<std::uint32_t, DataLines>& totals)
+{
+    for (int d = 0; d < DataLines; ++d)
+        totals[std::size_t(d)] += static_cast<std::uint32_t>((lanes >> (8 * d)) & 0xFFu);
+}
+
+
+// The edges from x = begin..end-1 to x + step into the two sums: the hashes
+// of their orbits, and the bits in which their bytes differ, in byte lanes.
+inline void AddEdges(const std::uint8_t* image, std::size_t begin, std::size_t end, std::size_t step,
+                     const std::array<std::uint64_t, PairOrbitCount>& orbitHash, std::uint64_t& edges,
+                     std::uint64_t& flipLanes)
+{
+    std::uint64_t hashes = edges;
+    std::uint64_t lanes = flipLanes;
+    for (std::size_t x = begin; x < end; ++x) {
+        const unsigned a = image[x];
+        const unsigned b = image[x + step];
+        hashes += orbitHash[PairOrbit(a, b)];
+        lanes += Lanes.Of[a ^ b];
+    }
+    edges = hashes;
+    flipLanes = lanes;
+}
+
+// One line's numbers: over its edges, the multiset of pair orbits (as a sum
+// of their hashes, which equal multisets always give alike) and the bits in
+// which the two bytes differ.
+void MeasureLine(ImageStats& stats, int line)
+{
+    struct OrbitHashes {
+        std::array<std::uint64_t, PairOrbitCount> Of{};
+        OrbitHashes()
+        {
+            for (std::size_t k = 0; k < Of.size(); ++k)
+                Of[k] = Mix(3, k);
+        }
+    };
+    static const OrbitHashes orbitHash;
+
+    const std::uint8_t* image = stats.Image.data();
+    const std::size_t size = stats.Image.size();
+    const std::size_t step = std::size_t{1} << line;
+    std::uint64_t edges = 0;
+    // Kept here and stored once: lines measured side by side on other cores
+    // have their numbers in the same cache lines.
+    std::array<std::uint32_t, DataLines> flips{};
+    // Edges come in runs of `step`, one at the start of every 2 * step bytes;
+    // each pass takes as many of them as the byte lanes can count.
+    if (step >= LaneLimit) {
+        for (std::size_t base = 0; base < size; base += 2 * step)
+            for (std::size_t first = base; first < base + step; first += LaneLimit) {
+                std::uint64_t flipLanes = 0;
+                AddEdges(image, first, std::min(base + step, first + LaneLimit), step, orbitHash.Of, edges, flipLanes);
+                AddLanes(flipLanes, flips);
+            }
+    } else {
+        const std::size_t runs = LaneLimit / step;
+        for (std::size_t base = 0; base < size;) {
+            std::uint64_t flipLanes = 0;
+            for (std::size_t run = 0; run < runs && base < size; ++run, base += 2 * step)
+                AddEdges(image, base, base + step, step, orbitHash.Of, edges, flipLanes);
+            AddLanes(flipLanes, flips);
+        }
+    }
+    stats.Edges[std::size_t(line)] = edges;
+    stats.Flips[std::size_t(line)] = flips;
+    stats.Free[std::size_t(line)] = std::all_of(flips.begin(), flips.end(), [](std::uint32_t n) { return n == 0; });
+}
+
+// The cores that this process may run on.
+int UsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
+// Measures the lines of the images, spread over the machine's cores. Each
+// line's numbers depend on that line alone, so the result is the same
+// however many threads share the work.
+void MeasureLines(const std::vector<ImageStats*>& images)
+{
+    const int lines = images.front()->Lines;
+    const int tasks = lines * int(images.size());
+    std::atomic<int> next{0};
+    auto work = [&] {
+        for (int task = next++; task < tasks; task = next++)
+            MeasureLine(*images[std::size_t(task / lines)], task % lines);
+    };
+    std::vector<std::thread> helpers;
+    const int threads = std::clamp(UsableCores(), 1, std::max(tasks, 1));
+    try {
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those that started, and this one, do it all.
+    }
+    work();
+    for (std::thread& helper : helpers)
+        helper.join();
 }
 
 struct Colours {
@@ -413,7 +554,7 @@ public:
         for (std::size_t begin = 0; begin < size_; begin += Chunk) {
             const std::size_t end = std::min(size_, begin + Chunk);
             for (std::size_t x = begin; x < end; ++x)
-                differs |= (from[x] * EveryByte) ^ Spread.Of[to[chipAddress(x)]];
+                differs |= (from[x] * EveryByte) ^ SpreadBits(to[chipAddress(x)]);
             if (!Spend(std::int64_t(end - begin)) || HasDeadColumn(differs))
                 return std::nullopt;
         }
@@ -508,7 +649,6 @@ private:
         AddressBitMap pinnedBits;
         for (std::size_t i = 0; i < pinned.size(); ++i)
             pinnedBits.Add(cpuSide ? pinned[i].CpuLine : pinned[i].NativeLine, std::uint32_t{1} << i);
-        const auto& orbits = PairOrbits().Of;
         const Colours before = colours;
         for (int line = 0; line < lines_; ++line) {
             const std::uint64_t colour = before.Address[std::size_t(line)];
@@ -521,7 +661,7 @@ private:
             for (std::size_t base = 0; base < size_; base += 2 * step)
                 for (std::size_t x = base; x < base + step; ++x) {
                     const std::uint64_t key = pinnedBits(x);
-                    sum += Mix(key << 10 | orbits[unsigned(stats.Image[x]) << 8 | stats.Image[x + step]]);
+                    sum += Mix(key << 10 | PairOrbit(stats.Image[x], stats.Image[x + step]));
                 }
             colours.Address[std::size_t(line)] = Mix(colour, sum);
         }
@@ -541,7 +681,7 @@ void JoinEqualColumns(Bytes image, UnionFind& data)
 {
     std::uint64_t differs = 0;
     for (std::uint8_t b : image)
-        differs |= (b * EveryByte) ^ Spread.Of[b];
+        differs |= (b * EveryByte) ^ SpreadBits(b);
     for (int d = 0; d < DataLines; ++d)
         for (int e = d + 1; e < DataLines; ++e)
             if (!((differs >> (8 * d + e)) & 1u))
@@ -650,11 +790,19 @@ WiringSearch FindWiring(std::span<const std::uint8_t> cpuImage, std::span<const 
     const int lines = LineCount(cpuImage.size());
 
     WiringSearch result;
-    const ImageStats cpu = Measure(cpuImage, lines);
-    const ImageStats chip = Measure(chipImage, lines);
+    // An image against itself, as a probe is tried, is measured once.
+    const bool itself = cpuImage.data() == chipImage.data();
+    ImageStats cpu = MeasureBytes(cpuImage, lines);
+    ImageStats chip = itself ? cpu : MeasureBytes(chipImage, lines);
     if (cpu.Popcounts != chip.Popcounts) {
         result.Failure = SearchFailure::BitCountsDiffer;
         return result;
+    }
+    if (itself) {
+        MeasureLines({&cpu});
+        chip = cpu;
+    } else {
+        MeasureLines({&cpu, &chip});
     }
 
     Searcher searcher(cpu, chip, workLimit);

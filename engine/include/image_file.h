@@ -15,16 +15,22 @@ namespace romwire {
 
 class RemapError;
 
+// The largest image that is read. No chip is over 1 MiB, but an image of
+// any size is loaded with a warning; 16 MiB keeps the window's bit tables,
+// 112 bytes per image byte, under 2 GiB, so that a file chosen by mistake
+// (a disk image, say) is refused at once instead of filling the memory.
+inline constexpr std::int32_t MaxImageSize = 16 * 1024 * 1024;
+
 // The error of a failed load: "Cannot load "<path>": <reason>."
 RemapError LoadError(const std::filesystem::path& path, const std::string& reason);
 
 // Reads the whole regular file at `path`, which must hold at most maxSize
 // bytes; an empty file gives no bytes. `what` names such files in the
-// message for one that is too large ("image", "wiring file"). The open cannot hang, whatever the
-// name leads to. Throws RemapError (LoadFailed) naming the file and the
-// reason: missing, a folder or other non-regular file, unreadable, too large
-// (checked before anything is allocated for it), out of memory, or changed
-// in length while it was read.
+// message for one that is too large ("image", "wiring file"). The open
+// cannot hang, whatever the name leads to. Throws RemapError (LoadFailed)
+// naming the file and the reason: missing, a folder or other non-regular
+// file, unreadable, too large (checked before anything is allocated for
+// it), out of memory, or changed in length while it was read.
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
                                         std::string_view what);
 

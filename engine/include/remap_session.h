@@ -8,6 +8,7 @@
 
 #include "chip_catalogue.h"
 #include "column_choices.h"
+#include "image_file.h"
 #include "pin_map.h"
 #include "progress_sink.h"
 #include "remap_error.h"
@@ -17,26 +18,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace romwire {
-
-// One pin's choice of CPU line, as ReassignAddressPin or ReassignDataPin takes it.
-struct AddressReassignment {
-    AddressPinSlot Slot;
-    int Line;
-};
-struct DataReassignment {
-    DataPinSlot Slot;
-    int Line;
-};
-
-// The largest image that LoadImage takes. No chip is over 1 MiB, but an
-// image of any size is loaded with a warning; 16 MiB keeps the tables, 112
-// bytes per image byte, under 2 GiB, so that a file chosen by mistake (a
-// disk image, say) is refused at once instead of filling the memory.
-inline constexpr std::int32_t MaxImageSize = 16 * 1024 * 1024;
 
 class TableMemory;
 
@@ -74,11 +58,6 @@ public:
     // Both reassignments copy from the source table, never from the working
     // copy, so choices do not compound.
     void ReassignDataPin(DataPinSlot slot, int line);
-
-    // Exactly what calling ReassignAddressPin and then ReassignDataPin for
-    // each entry in order does, in one pass over the rows rather than one per
-    // pin: for a whole board's wiring, that is one pass instead of 28.
-    void ReassignPins(std::span<const AddressReassignment> address, std::span<const DataReassignment> data);
 
     // Makes OutputBytes anew from the working copies: every byte from its
     // remapped data bits, placed at its remapped address; where addresses

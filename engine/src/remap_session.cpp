@@ -4,7 +4,6 @@
 #include "row_stores.h"
 #include "table_memory.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -255,49 +254,6 @@ void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
     for (std::int32_t p = 0; p < tableRows_; ++p)
         to[std::size_t(p) * DataCells] = from[std::size_t(p) * DataCells];
     choices_.Data[std::size_t(slot.Index)] = line;
-}
-
-void RemapSession::ReassignPins(std::span<const AddressReassignment> address, std::span<const DataReassignment> data)
-{
-    if (tableRows_ == 0)
-        return;
-    // The last choice for a column wins, as with one call per pin; the source
-    // is always the source table, so the order of the copies does not matter.
-    int addressSource[AddressCells];
-    int dataSource[DataCells];
-    std::fill(std::begin(addressSource), std::end(addressSource), -1);
-    std::fill(std::begin(dataSource), std::end(dataSource), -1);
-    for (const AddressReassignment& r : address)
-        if (IsValid(r.Slot) && r.Line >= 0 && r.Line < AddressCells)
-            addressSource[NativeLine(r.Slot)] = r.Line;
-    for (const DataReassignment& r : data)
-        if (IsValid(r.Slot) && r.Line >= 0 && r.Line < DataCells)
-            dataSource[r.Slot.Index] = r.Line;
-
-    auto copyColumns = [this](const int (&sourceLine)[], int cellsPerRow, const std::int16_t* source, std::int16_t* working) {
-        int to[AddressCells], from[AddressCells], count = 0;
-        for (int column = 0; column < cellsPerRow; ++column)
-            if (sourceLine[column] >= 0) {
-                to[count] = column;
-                from[count++] = sourceLine[column];
-            }
-        if (count == 0)
-            return;
-        for (std::size_t row = 0; row < std::size_t(tableRows_); ++row) {
-            const std::int16_t* in = source + row * std::size_t(cellsPerRow);
-            std::int16_t* out = working + row * std::size_t(cellsPerRow);
-            for (int k = 0; k < count; ++k)
-                out[to[k]] = in[from[k]];
-        }
-    };
-    copyColumns(addressSource, AddressCells, SourceAddressRows(), WorkingAddressRows());
-    copyColumns(dataSource, DataCells, SourceDataRows(), WorkingDataRows());
-    for (int column = 0; column < AddressCells; ++column)
-        if (addressSource[column] >= 0)
-            choices_.Address[std::size_t(column)] = addressSource[column];
-    for (int column = 0; column < DataCells; ++column)
-        if (dataSource[column] >= 0)
-            choices_.Data[std::size_t(column)] = dataSource[column];
 }
 
 void RemapSession::BuildOutput(ProgressSink& progress)

@@ -1,10 +1,8 @@
 #include "wiring_detection.h"
 
 #include "banked_image.h"
-#include "failure_of.h"
 #include "probe_image.h"
 #include "reference_remap.h"
-#include "remap_error.h"
 #include "test_files.h"
 #include "wiring_search.h"
 #include "wiring_verification.h"
@@ -20,7 +18,6 @@ namespace romwire {
 namespace {
 
 using test::BankedImage;
-using test::FailureOf;
 using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
@@ -116,24 +113,6 @@ TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAProbe)
             EXPECT_TRUE(found.AmbiguousDataLines.empty());
         }
     }
-}
-
-TEST(WiringDetection, ImageFilesAreReadAndTheWiringConfirmedFromThem)
-{
-    test::TempFolder folder;
-    const auto probe = MakeProbeImage(ChipCatalogue[0], 3);
-    std::mt19937 random(5);
-    const BoardWiring wiring = RandomWiring(17, random);
-    test::WriteFile(folder / "cpu.bin", probe);
-    test::WriteFile(folder / "chip.bin", RemapByMeaning(probe, wiring));
-
-    const WiringDetection found = DetectWiringInFiles(folder / "cpu.bin", folder / "chip.bin");
-    EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << found.Reason;
-    EXPECT_EQ(found.Wiring, wiring);
-
-    const std::string none = (folder / "none.bin").string();
-    EXPECT_EQ(FailureOf([&] { DetectWiringInFiles(folder / "cpu.bin", none); }, RemapError::Kind::LoadFailed),
-              "Cannot load \"" + none + "\": the file does not exist.");
 }
 
 TEST(WiringDetection, AStructuredImageNamesItsAmbiguousLinesAndGivesAWiringThatFits)

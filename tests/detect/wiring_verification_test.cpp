@@ -1,47 +1,19 @@
 #include "wiring_verification.h"
 
-#include "failure_of.h"
 #include "reference_remap.h"
-#include "remap_error.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <numeric>
-#include <optional>
 #include <string>
 
 namespace romwire {
 namespace {
 
-using test::FailureOf;
 using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
-
-// Points the system's temporary folder elsewhere for the life of the object.
-class TemporaryFolderOverride {
-public:
-    explicit TemporaryFolderOverride(const std::filesystem::path& folder)
-    {
-        if (const char* old = std::getenv("TMPDIR"))
-            old_ = old;
-        ::setenv("TMPDIR", folder.c_str(), 1);
-    }
-    ~TemporaryFolderOverride()
-    {
-        if (old_)
-            ::setenv("TMPDIR", old_->c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    TemporaryFolderOverride(const TemporaryFolderOverride&) = delete;
-    TemporaryFolderOverride& operator=(const TemporaryFolderOverride&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
 
 class WiringVerificationTest : public ::testing::Test {
 protected:
@@ -52,22 +24,18 @@ protected:
         chip = RemapByMeaning(cpu, wiring);
     }
 
-    test::TempFolder folder;
     std::vector<std::uint8_t> cpu;
     BoardWiring wiring;
     std::vector<std::uint8_t> chip;
 };
 
-TEST_F(WiringVerificationTest, TheRightWiringMatchesFromFileAndFromMemory)
+TEST_F(WiringVerificationTest, TheRightWiringMatches)
 {
-    const auto path = folder / "cpu.bin";
-    test::WriteFile(path, cpu);
-    for (const WiringCheck& check : {VerifyWiring(path, wiring, chip), VerifyWiring(cpu, wiring, chip)}) {
-        EXPECT_TRUE(check.Matches);
-        EXPECT_EQ(check.DifferingBytes, 0);
-        EXPECT_EQ(check.FirstDifference, -1);
-        EXPECT_EQ(check.Reason, "");
-    }
+    const WiringCheck check = VerifyWiring(cpu, wiring, chip);
+    EXPECT_TRUE(check.Matches);
+    EXPECT_EQ(check.DifferingBytes, 0);
+    EXPECT_EQ(check.FirstDifference, -1);
+    EXPECT_EQ(check.Reason, "");
 }
 
 TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
@@ -117,38 +85,17 @@ TEST_F(WiringVerificationTest, ImagesOfDifferentSizesNeverMatch)
 TEST_F(WiringVerificationTest, AWiringThatMovesBytesOutOfTheImageDoesNotMatch)
 {
     BoardWiring tooLarge = NativeWiring(13);
-    tooLarge.AddressSource[12] = 0;
+    tooLarge.AddressSource[12] = 0; // native A12 takes A0: address 1 goes to 4097
     const WiringCheck check = VerifyWiring(cpu, tooLarge, chip);
     EXPECT_FALSE(check.Matches);
-    EXPECT_NE(check.Reason.find("The pin setup does not fit this image"), std::string::npos) << check.Reason;
+    EXPECT_EQ(check.Reason, "The wiring moves the byte at address 1 to address 4097, beyond the image's 4096 bytes.");
 }
 
-TEST_F(WiringVerificationTest, ImagesTheEngineCannotHoldDoNotMatch)
+TEST(WiringVerification, AnEmptyImageDoesNotMatch)
 {
     const WiringCheck empty = VerifyWiring(std::vector<std::uint8_t>{}, NativeWiring(0), std::vector<std::uint8_t>{});
     EXPECT_FALSE(empty.Matches);
     EXPECT_EQ(empty.Reason, "The CPU image is empty, so there is nothing to remap.");
-
-    const std::string missing = (folder / "missing.bin").string();
-    EXPECT_EQ(FailureOf([&] { VerifyWiring(missing, wiring, chip); }, RemapError::Kind::LoadFailed),
-              "Cannot load \"" + missing + "\": the file does not exist.");
-}
-
-TEST_F(WiringVerificationTest, TheTemporaryFileIsRemovedAgain)
-{
-    const TemporaryFolderOverride temporary(folder.Path());
-    EXPECT_TRUE(VerifyWiring(cpu, wiring, chip).Matches);
-    BoardWiring wrong = wiring;
-    std::swap(wrong.DataSource[1], wrong.DataSource[2]);
-    EXPECT_FALSE(VerifyWiring(cpu, wrong, chip).Matches);
-    EXPECT_TRUE(folder.Entries().empty());
-}
-
-TEST_F(WiringVerificationTest, NoTemporaryFolderIsAWriteFailure)
-{
-    const TemporaryFolderOverride temporary(folder / "missing");
-    const std::string message = FailureOf([&] { VerifyWiring(cpu, wiring, chip); }, RemapError::Kind::WriteFailed);
-    EXPECT_NE(message.find("temporary"), std::string::npos) << message;
 }
 
 } // namespace

@@ -313,38 +313,6 @@ TEST_F(RemapSessionTest, ChoicesSayWhatTheWorkingTablesHold)
     EXPECT_EQ(session.Choices(), UnchangedColumns());
 }
 
-TEST_F(RemapSessionTest, ReassigningManyPinsAtOnceIsThePinsOneByOne)
-{
-    const auto image = RandomBytes(3000, 43);
-    RemapSession oneByOne;
-    oneByOne.LoadImage(Put(image, "same.bin"));
-    oneByOne.BuildBitTables(sink);
-    Load(image);
-
-    // Repeated slots, in-range and out-of-range entries, over earlier choices.
-    std::mt19937 random(47);
-    std::vector<AddressReassignment> address;
-    std::vector<DataReassignment> data;
-    for (int k = 0; k < 30; ++k) {
-        address.push_back({AddressPinSlot{int(random() % 22) - 1}, int(random() % 22) - 1});
-        data.push_back({DataPinSlot{int(random() % 10) - 1}, int(random() % 10) - 1});
-    }
-    session.ReassignAddressPin(AddressPinSlot{4}, 9);
-    oneByOne.ReassignAddressPin(AddressPinSlot{4}, 9);
-    session.ReassignPins(address, data);
-    for (const auto& r : address)
-        oneByOne.ReassignAddressPin(r.Slot, r.Line);
-    for (const auto& r : data)
-        oneByOne.ReassignDataPin(r.Slot, r.Line);
-
-    for (std::int32_t a = 0; a < 3000; ++a) {
-        for (int j = 0; j < 20; ++j)
-            ASSERT_EQ(session.RemappedAddressBits(j, a), oneByOne.RemappedAddressBits(j, a)) << j << "," << a;
-        for (int j = 0; j < 8; ++j)
-            ASSERT_EQ(session.RemappedDataBits(j, a + 1), oneByOne.RemappedDataBits(j, a + 1)) << j << "," << a;
-    }
-}
-
 TEST_F(RemapSessionTest, BuildsAreRepeatable)
 {
     const auto image = RandomBytes(4096, 17);

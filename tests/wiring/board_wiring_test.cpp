@@ -1,8 +1,8 @@
 #include "board_wiring.h"
-#include "remap_session.h"
-#include "session_fixture.h"
-#include "test_files.h"
+
 #include "reference_remap.h"
+#include "remap_plan.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -14,23 +14,6 @@ namespace {
 using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
-
-class BoardWiringTest : public test::SessionTest {
-protected:
-    bool WorkingTablesUnchanged() const
-    {
-        for (std::int32_t a = 0; a < session.ImageSize(); ++a)
-            for (int j = 0; j < 20; ++j)
-                if (session.RemappedAddressBits(j, a) != session.AddressBits(j, a))
-                    return false;
-        for (std::int32_t p = 1; p <= session.ImageSize(); ++p)
-            for (int j = 0; j < 8; ++j)
-                if (session.RemappedDataBits(j, p) != session.DataBits(j, p))
-                    return false;
-        return true;
-    }
-
-};
 
 TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
 {
@@ -44,42 +27,42 @@ TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
     EXPECT_THROW(NativeWiring(-1), std::out_of_range);
 }
 
-TEST_F(BoardWiringTest, AppliedWiringsRemapAsTheyMean)
+TEST(BoardWiring, ItsChoicesRemapAsItMeans)
 {
     std::mt19937 random(51);
     for (int lines : {3, 12, 17}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(lines));
-        Load(image);
         const BoardWiring wiring = RandomWiring(lines, random);
-        ApplyWiring(wiring, session);
-        EXPECT_EQ(Build(), RemapByMeaning(image, wiring)) << lines << " address lines";
+        EXPECT_EQ(RemapPlan(ChoicesOf(wiring)).Remap(image), RemapByMeaning(image, wiring)) << lines << " lines";
     }
 }
 
-TEST_F(BoardWiringTest, ColumnsAboveTheCountAreLeftAlone)
+TEST(BoardWiring, NativeLinesAboveTheCountKeepTheirOwnLine)
 {
-    Load(RandomBytes(4096, 3));
-    session.ReassignAddressPin(AddressSlotOfNativeLine(19), 2);
-    std::mt19937 random(8);
-    ApplyWiring(RandomWiring(12, random), session);
-    for (std::int32_t a = 0; a < 4096; ++a)
-        ASSERT_EQ(session.RemappedAddressBits(19, a), session.AddressBits(2, a)) << a;
+    BoardWiring wiring = NativeWiring(12);
+    wiring.AddressSource[0] = 11;
+    wiring.AddressSource[11] = 0;
+    wiring.AddressSource[15] = 2; // above the count: not wired
+    const ColumnChoices choices = ChoicesOf(wiring);
+    EXPECT_EQ(choices.Address[0], 11);
+    EXPECT_EQ(choices.Address[11], 0);
+    for (int j = 12; j < 20; ++j)
+        EXPECT_EQ(choices.Address[std::size_t(j)], j) << j;
+    EXPECT_EQ(choices.Data, wiring.DataSource);
 }
 
-TEST_F(BoardWiringTest, LinesOutOfRangeAreRefusedBeforeAnythingChanges)
+TEST(BoardWiring, LinesOutOfRangeAreRefused)
 {
-    Load(RandomBytes(4096, 4));
-    BoardWiring badAddress = NativeWiring(12);
-    badAddress.AddressSource[0] = 5;
-    badAddress.AddressSource[7] = 20;
-    BoardWiring badData = NativeWiring(12);
-    badData.DataSource[0] = 3;
-    badData.DataSource[5] = -1;
-    BoardWiring badCount = NativeWiring(12);
-    badCount.AddressLineCount = 21;
-    for (const BoardWiring& wiring : {badAddress, badData, badCount}) {
-        EXPECT_THROW(ApplyWiring(wiring, session), std::out_of_range);
-        EXPECT_TRUE(WorkingTablesUnchanged());
+    std::vector<BoardWiring> bad(6, NativeWiring(12));
+    bad[0].AddressSource[7] = 20;
+    bad[1].AddressSource[3] = -1;
+    bad[2].DataSource[5] = -1;
+    bad[3].DataSource[2] = 8;
+    bad[4].AddressLineCount = 21;
+    bad[5].AddressLineCount = -1;
+    for (const BoardWiring& wiring : bad) {
+        EXPECT_THROW(ChoicesOf(wiring), std::out_of_range);
+        EXPECT_THROW(PinWiring(wiring), std::out_of_range);
     }
 }
 
@@ -110,28 +93,15 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     EXPECT_EQ(PinWiring(NativeWiring(20)).StatedPins().size(), 28u);
 }
 
-TEST_F(BoardWiringTest, PinWiringRemapsAsTheBoardWiringDoes)
+TEST(BoardWiring, PinWiringRemapsAsTheBoardWiringDoes)
 {
     std::mt19937 random(52);
     for (int lines : {4, 17, 18}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(100 + lines));
-        Load(image);
         const BoardWiring wiring = RandomWiring(lines, random);
-        ApplyWiring(PinWiring(wiring), session);
-        EXPECT_EQ(Build(), RemapByMeaning(image, wiring)) << lines << " address lines";
+        EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring))).Remap(image), RemapByMeaning(image, wiring))
+            << lines << " lines";
     }
-}
-
-TEST(BoardWiring, PinWiringRefusesLinesOutOfRange)
-{
-    BoardWiring badAddress = NativeWiring(12);
-    badAddress.AddressSource[3] = 20;
-    BoardWiring badData = NativeWiring(12);
-    badData.DataSource[2] = 8;
-    BoardWiring badCount = NativeWiring(12);
-    badCount.AddressLineCount = -1;
-    for (const BoardWiring& wiring : {badAddress, badData, badCount})
-        EXPECT_THROW(PinWiring(wiring), std::out_of_range);
 }
 
 } // namespace

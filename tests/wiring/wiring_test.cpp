@@ -1,8 +1,8 @@
-#include "chip_part_number.h"
-#include "remap_session.h"
-#include "session_fixture.h"
-#include "test_files.h"
 #include "wiring.h"
+
+#include "chip_part_number.h"
+#include "remap_plan.h"
+#include "test_files.h"
 #include "wiring_rules.h"
 
 #include <gtest/gtest.h>
@@ -181,53 +181,33 @@ TEST(InverseWiring, RefusesWhatCannotBeUndone)
     EXPECT_THROW(InverseWiring(Of({{13, D(1)}}), Chip("27C040")), std::invalid_argument);
 }
 
-using ApplyWiringTest = test::SessionTest;
-
-TEST_F(ApplyWiringTest, ReassignsTheColumnOfEveryStatedPin)
+TEST(ChoicesOf, EveryStatedPinsNativeLineTakesItsLine)
 {
-    Load(test::RandomBytes(4096, 5));
-    ApplyWiring(Of({{12, A(3)}, {27, A(0)}, {14, D(7)}}), session); // pins of A0, A8 and D1
-    for (std::int32_t a = 0; a < 4096; ++a) {
-        ASSERT_EQ(session.RemappedAddressBits(0, a), session.AddressBits(3, a));
-        ASSERT_EQ(session.RemappedAddressBits(8, a), session.AddressBits(0, a));
-        for (int j : {1, 2, 3, 9, 19})
-            ASSERT_EQ(session.RemappedAddressBits(j, a), session.AddressBits(j, a)) << j;
-    }
-    for (std::int32_t p = 1; p <= 4096; ++p) {
-        ASSERT_EQ(session.RemappedDataBits(1, p), session.DataBits(7, p));
-        ASSERT_EQ(session.RemappedDataBits(0, p), session.DataBits(0, p));
-        ASSERT_EQ(session.RemappedDataBits(7, p), session.DataBits(7, p));
-    }
+    // Pins of A0, A8 and D1; every other column keeps its own line.
+    ColumnChoices expected = UnchangedColumns();
+    expected.Address[0] = 3;
+    expected.Address[8] = 0;
+    expected.Data[1] = 7;
+    EXPECT_EQ(ChoicesOf(Of({{12, A(3)}, {27, A(0)}, {14, D(7)}})), expected);
+    EXPECT_EQ(ChoicesOf(Wiring{}), UnchangedColumns());
 }
 
-TEST_F(ApplyWiringTest, RefusesPinsWithoutSuchALineAndReassignsNothing)
+TEST(ChoicesOf, RefusesPinsWithoutSuchALine)
 {
-    Load(test::RandomBytes(64, 6));
     for (const Wiring& wiring : {Of({{12, A(3)}, {16, A(1)}}), Of({{12, A(3)}, {13, A(1)}}),
-                                 Of({{12, A(3)}, {5, D(1)}}), Of({{12, A(3)}, {40, A(1)}})}) {
-        EXPECT_THROW(ApplyWiring(wiring, session), std::invalid_argument);
-        for (std::int32_t a = 0; a < 64; ++a)
-            ASSERT_EQ(session.RemappedAddressBits(0, a), session.AddressBits(0, a));
-    }
+                                 Of({{12, A(3)}, {5, D(1)}}), Of({{12, A(3)}, {40, A(1)}}), Of({{5, A(20)}}),
+                                 Of({{13, D(8)}})})
+        EXPECT_THROW(ChoicesOf(wiring), std::invalid_argument);
 }
 
-TEST_F(ApplyWiringTest, RemapThenInverseGivesTheImageBack)
+TEST(InverseWiring, RemapThenInverseGivesTheImageBack)
 {
     const auto image = test::RandomBytes(131072, 8);
     const auto chip = Chip("27C010");
     const Wiring wiring = RandomOneToOne(chip, 3);
-    Load(image);
-    ApplyWiring(wiring, session);
-    session.BuildOutput(sink);
-    session.WriteOutput(folder / "chip.bin");
-    const auto burnt = test::ReadFile(folder / "chip.bin");
+    const auto burnt = RemapPlan(ChoicesOf(wiring)).Remap(image);
     EXPECT_NE(burnt, image);
-
-    Load(burnt);
-    ApplyWiring(InverseWiring(wiring, chip), session);
-    session.BuildOutput(sink);
-    session.WriteOutput(folder / "back.bin");
-    EXPECT_EQ(test::ReadFile(folder / "back.bin"), image);
+    EXPECT_EQ(RemapPlan(ChoicesOf(InverseWiring(wiring, chip))).Remap(burnt), image);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // A board's wiring in the engine's own terms: for each native address line
 // Aj and each native data line Dj, the CPU line that reaches its pin, which
 // is the column that the working table's column j takes. Detection finds
-// one; the session applies one.
+// one; a remap applies one.
 
 #include "pin_map.h"
 #include "wiring.h"
@@ -11,8 +11,6 @@
 #include <array>
 
 namespace romwire {
-
-class RemapSession;
 
 struct BoardWiring {
     // Native address lines 0..AddressLineCount-1 are wired; the lines above
@@ -34,16 +32,14 @@ BoardWiring NativeWiring(int addressLineCount);
 // state it: the pin of native address line j (j below AddressLineCount)
 // takes CPU line A<AddressSource[j]>, the pin of native data line j takes
 // D<DataSource[j]>. Every such pin is stated, those on their native line
-// too; pins of the lines above are not. Throws std::out_of_range as
-// ApplyWiring does, for the same wirings.
+// too; pins of the lines above are not. Throws std::out_of_range when the
+// count is outside 0..20 or a line is outside 0..19 (address) or 0..7
+// (data).
 Wiring PinWiring(const BoardWiring& wiring);
 
-// Reassigns, on a session whose bit tables are built and in one
-// ReassignPins, the address slots of native lines 0..AddressLineCount-1 and
-// all eight data slots to the wiring's lines; slots of the lines above are
-// left as they are. Throws
-// std::out_of_range, before changing anything, when the count is outside
-// 0..20 or a line is outside 0..19 (address) or 0..7 (data).
-void ApplyWiring(const BoardWiring& wiring, RemapSession& session);
+// The column choices of `wiring`: native address lines 0..AddressLineCount-1
+// and the eight data lines take the wiring's lines, the address lines above
+// keep their own. Throws std::out_of_range as PinWiring does.
+ColumnChoices ChoicesOf(const BoardWiring& wiring);
 
 } // namespace romwire

@@ -5,14 +5,13 @@
 // wiring is the chip's own.
 
 #include "chip_catalogue.h"
+#include "column_choices.h"
 
 #include <map>
 #include <optional>
 #include <string>
 
 namespace romwire {
-
-class RemapSession;
 
 enum class LineKind { Address, Data };
 
@@ -63,13 +62,11 @@ std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const std::optio
 // other.
 Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chip);
 
-// Reassigns the pin of every stated line in `session`, all in one
-// ReassignPins: as ReassignAddressPin for an address pin and ReassignDataPin
-// for a data pin. Unstated pins keep their native line only because the
-// session's working tables start as the chip's own wiring, so call it once,
-// right after BuildBitTables. Throws
-// std::invalid_argument, reassigning nothing, when a stated pin is not an
-// address or data pin of the package or its line is of the other kind.
-void ApplyWiring(const Wiring& wiring, RemapSession& session);
+// The column choices of `wiring`: the working column of each stated pin's
+// native line takes the stated CPU line, as a pick of that line in the pin's
+// box would do after a load; the columns of unstated pins keep their own
+// line. Throws std::invalid_argument when a stated pin is not an address or
+// data pin of the package, or its line is of the other kind or out of range.
+ColumnChoices ChoicesOf(const Wiring& wiring);
 
 } // namespace romwire

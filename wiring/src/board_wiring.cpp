@@ -1,10 +1,8 @@
 #include "board_wiring.h"
 
-#include "remap_session.h"
-
+#include <algorithm>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 namespace romwire {
 
@@ -16,7 +14,7 @@ void CheckCount(int addressLineCount)
         throw std::out_of_range("address line count " + std::to_string(addressLineCount) + " out of range");
 }
 
-// The count and every line that ApplyWiring would use in range.
+// The count and every line that the wiring uses in range.
 void CheckLines(const BoardWiring& wiring)
 {
     CheckCount(wiring.AddressLineCount);
@@ -35,13 +33,8 @@ void CheckLines(const BoardWiring& wiring)
 BoardWiring NativeWiring(int addressLineCount)
 {
     CheckCount(addressLineCount);
-    BoardWiring wiring;
-    wiring.AddressLineCount = addressLineCount;
-    for (int j = 0; j < AddressLineLimit; ++j)
-        wiring.AddressSource[std::size_t(j)] = j;
-    for (int j = 0; j < DataLineLimit; ++j)
-        wiring.DataSource[std::size_t(j)] = j;
-    return wiring;
+    constexpr ColumnChoices Own = UnchangedColumns();
+    return BoardWiring{addressLineCount, Own.Address, Own.Data};
 }
 
 Wiring PinWiring(const BoardWiring& wiring)
@@ -55,17 +48,13 @@ Wiring PinWiring(const BoardWiring& wiring)
     return pins;
 }
 
-void ApplyWiring(const BoardWiring& wiring, RemapSession& session)
+ColumnChoices ChoicesOf(const BoardWiring& wiring)
 {
     CheckLines(wiring);
-
-    std::vector<AddressReassignment> address;
-    for (int j = 0; j < wiring.AddressLineCount; ++j)
-        address.push_back({AddressSlotOfNativeLine(j), wiring.AddressSource[std::size_t(j)]});
-    std::vector<DataReassignment> data;
-    for (int j = 0; j < DataLineLimit; ++j)
-        data.push_back({DataPinSlot{j}, wiring.DataSource[std::size_t(j)]});
-    session.ReassignPins(address, data);
+    ColumnChoices choices = UnchangedColumns();
+    std::copy_n(wiring.AddressSource.begin(), wiring.AddressLineCount, choices.Address.begin());
+    choices.Data = wiring.DataSource;
+    return choices;
 }
 
 } // namespace romwire

@@ -1,12 +1,10 @@
 #include "wiring.h"
 
 #include "pin_map.h"
-#include "remap_session.h"
 #include "wiring_rules.h"
 
 #include <array>
 #include <stdexcept>
-#include <vector>
 
 namespace romwire {
 
@@ -78,26 +76,21 @@ Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chi
     return inverse;
 }
 
-void ApplyWiring(const Wiring& wiring, RemapSession& session)
+ColumnChoices ChoicesOf(const Wiring& wiring)
 {
+    ColumnChoices choices = UnchangedColumns();
     for (const auto& [pin, line] : wiring.StatedPins()) {
         const std::optional<Dip32Pin> at = Dip32PinAt(pin);
-        const bool fits = at
-                       && ((at->Role == PinRole::AddressPin && line.Kind == LineKind::Address)
-                           || (at->Role == PinRole::DataPin && line.Kind == LineKind::Data));
-        if (!fits)
+        if (at && at->Role == PinRole::AddressPin && line.Kind == LineKind::Address && line.Number >= 0
+            && line.Number < AddressLineLimit)
+            choices.Address[std::size_t(NativeLine(AddressPinSlot{at->Slot}))] = line.Number;
+        else if (at && at->Role == PinRole::DataPin && line.Kind == LineKind::Data && line.Number >= 0
+                 && line.Number < DataLineLimit)
+            choices.Data[std::size_t(NativeLine(DataPinSlot{at->Slot}))] = line.Number;
+        else
             throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
     }
-    std::vector<AddressReassignment> address;
-    std::vector<DataReassignment> data;
-    for (const auto& [pin, line] : wiring.StatedPins()) {
-        const Dip32Pin at = *Dip32PinAt(pin);
-        if (at.Role == PinRole::AddressPin)
-            address.push_back({AddressPinSlot{at.Slot}, line.Number});
-        else
-            data.push_back({DataPinSlot{at.Slot}, line.Number});
-    }
-    session.ReassignPins(address, data);
+    return choices;
 }
 
 } // namespace romwire

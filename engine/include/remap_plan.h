@@ -1,0 +1,61 @@
+#pragma once
+
+// The remap of a whole image in one pass, straight from the final column
+// choices: the bytes that RemapSession builds through its bit tables, in
+// memory proportional to the image. The command line remaps with it; the
+// window keeps the session, whose tables are its data model.
+
+#include "column_choices.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace romwire {
+
+class RemapPlan {
+public:
+    // The plan for `choices`. Throws std::out_of_range for a line outside
+    // 0..19 (address) or 0..7 (data).
+    explicit RemapPlan(const ColumnChoices& choices);
+
+    // The address that the byte at `address` moves to: bit j is bit
+    // choices.Address[j] of the address. Only bits 0..19 of an address
+    // count, as the bit tables hold no more, so addresses 2^20 apart move
+    // alike.
+    std::uint32_t TargetOf(std::size_t address) const
+    {
+        return high_[(address >> HalfBits) & (HalfValues - 1)] | low_[address & (HalfValues - 1)];
+    }
+
+    // The byte that `byte` becomes: bit j is bit choices.Data[j] of it.
+    std::uint8_t ByteOf(std::uint8_t byte) const { return bytes_[byte]; }
+
+    // The first address of an image of `size` bytes whose byte would move
+    // to an address at or beyond its end, or none when every byte stays
+    // inside the image.
+    std::optional<std::size_t> FirstAddressOutside(std::size_t size) const;
+
+    // The output image for `image`, exactly as RemapSession::BuildOutput
+    // builds it with the same choices: every byte as ByteOf, at TargetOf its
+    // address; where addresses meet, the highest one's byte stays, and
+    // addresses that none reaches hold 0. Throws RemapError
+    // (SetupDoesNotFit) naming the first byte that would leave the image.
+    std::vector<std::uint8_t> Remap(std::span<const std::uint8_t> image) const;
+
+private:
+    // An address is looked up as two 10-bit halves: two tables of 1024
+    // entries stay in the first-level cache, where one of 2^20 would not.
+    static constexpr int HalfBits = 10;
+    static constexpr std::size_t HalfValues = std::size_t{1} << HalfBits;
+
+    std::array<std::uint32_t, HalfValues> low_{};
+    std::array<std::uint32_t, HalfValues> high_{};
+    std::array<std::uint8_t, 256> bytes_{};
+    std::uint32_t lowMax_ = 0; // the largest low_ entry
+};
+
+} // namespace romwire

@@ -1,0 +1,141 @@
+// The one-pass remap held against the window's engine: the same column
+// choices, made one pin at a time on a RemapSession, give the same bytes,
+// or the same refusal.
+
+#include "remap_plan.h"
+
+#include "failure_of.h"
+#include "remap_session.h"
+#include "session_fixture.h"
+#include "test_files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+
+namespace romwire {
+namespace {
+
+using test::FailureOf;
+using test::RandomBytes;
+
+enum class Choice {
+    OneToOne,     // the first `lines` address lines shuffled among their columns, the data lines shuffled
+    AnyLines,     // every column a random line below `lines`, data columns random lines: collisions and holes
+    LowPairSwapped // A0 and A1 crossed, D1 and D6 crossed: fits every size
+};
+
+ColumnChoices Choose(Choice choice, int lines, std::mt19937& random)
+{
+    ColumnChoices choices = UnchangedColumns();
+    switch (choice) {
+    case Choice::OneToOne:
+        std::shuffle(choices.Address.begin(), choices.Address.begin() + lines, random);
+        std::shuffle(choices.Data.begin(), choices.Data.end(), random);
+        break;
+    case Choice::AnyLines:
+        for (int j = 0; j < lines; ++j)
+            choices.Address[std::size_t(j)] = int(random() % unsigned(lines));
+        for (int& line : choices.Data)
+            line = int(random() % 8);
+        break;
+    case Choice::LowPairSwapped:
+        std::swap(choices.Address[0], choices.Address[1]);
+        std::swap(choices.Data[1], choices.Data[6]);
+        break;
+    }
+    return choices;
+}
+
+class RemapPlanTest : public test::SessionTest {
+protected:
+    // The session's build for `choices`, made as the window makes them: one
+    // reassignment per pin.
+    std::vector<std::uint8_t> SessionBuild(const ColumnChoices& choices)
+    {
+        for (int j = 0; j < AddressLineLimit; ++j)
+            session.ReassignAddressPin(AddressSlotOfNativeLine(j), choices.Address[std::size_t(j)]);
+        for (int j = 0; j < DataLineLimit; ++j)
+            session.ReassignDataPin(DataPinSlot{j}, choices.Data[std::size_t(j)]);
+        EXPECT_EQ(session.Choices(), choices);
+        return Build();
+    }
+};
+
+TEST_F(RemapPlanTest, GivesExactlyTheBytesOfTheSessionsBuildOrItsRefusal)
+{
+    struct Case {
+        std::size_t Size;
+        int Lines; // address lines that the choices draw from
+        std::vector<Choice> Choices;
+    };
+    const std::vector<Case> cases = {
+        {131072, 17, {Choice::OneToOne, Choice::OneToOne, Choice::AnyLines, Choice::LowPairSwapped}},
+        {262144, 18, {Choice::OneToOne, Choice::AnyLines}},
+        {524288, 19, {Choice::OneToOne, Choice::AnyLines}},
+        {1048576, 20, {Choice::OneToOne, Choice::AnyLines}},
+        // Sizes of no chip: most choices move a byte beyond the end.
+        {1, 20, {Choice::OneToOne, Choice::AnyLines, Choice::LowPairSwapped}},
+        {3, 2, {Choice::OneToOne, Choice::AnyLines, Choice::LowPairSwapped}},
+        {100000, 17, {Choice::OneToOne, Choice::AnyLines, Choice::LowPairSwapped}},
+        // Above 2^20 addresses fold: only 20 address lines exist.
+        {(std::size_t{1} << 20) + 3, 20, {Choice::OneToOne, Choice::LowPairSwapped}},
+    };
+    std::mt19937 random(61);
+    int fitted = 0, refused = 0;
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> image = RandomBytes(c.Size, std::uint32_t(c.Size));
+        Load(image);
+        for (Choice choice : c.Choices) {
+            const ColumnChoices choices = Choose(choice, c.Lines, random);
+            SCOPED_TRACE(::testing::Message() << c.Size << " bytes, choice " << int(choice));
+            const RemapPlan plan(choices);
+            const std::optional<std::size_t> outside = plan.FirstAddressOutside(c.Size);
+            if (!outside) {
+                ++fitted;
+                EXPECT_TRUE(plan.Remap(image) == SessionBuild(choices));
+                continue;
+            }
+            ++refused;
+            const std::string sessionRefusal =
+                FailureOf([&] { SessionBuild(choices); }, RemapError::Kind::SetupDoesNotFit);
+            const std::string planRefusal = FailureOf([&] { plan.Remap(image); }, RemapError::Kind::SetupDoesNotFit);
+            const std::string where = "the byte at address " + std::to_string(*outside) + " to address "
+                                    + std::to_string(plan.TargetOf(*outside)) + ", beyond the image's "
+                                    + std::to_string(c.Size) + " bytes";
+            EXPECT_NE(sessionRefusal.find(where), std::string::npos) << sessionRefusal;
+            EXPECT_NE(planRefusal.find(where), std::string::npos) << planRefusal;
+        }
+    }
+    EXPECT_GT(fitted, 0);
+    EXPECT_GT(refused, 0);
+}
+
+TEST(RemapPlan, MovesBytesAndBitsByTheirMeaning)
+{
+    std::vector<std::uint8_t> image(16);
+    std::iota(image.begin(), image.end(), std::uint8_t{0xA0});
+    ColumnChoices choices = UnchangedColumns();
+    choices.Address[0] = 1; // native A0 takes CPU A1; A1 keeps A1: collisions and holes
+    choices.Data[0] = 7;    // D0 takes D7, D7 keeps D7
+    const std::vector<std::uint8_t> out = RemapPlan(choices).Remap(image);
+    // Offset 4n takes the byte of 4n + 1, 4n + 3 keeps its own, 4n + 1 and
+    // 4n + 2 are reached by none; bit 0 of every byte is its bit 7, here 1.
+    for (std::size_t n = 0; n < 4; ++n) {
+        EXPECT_EQ(out[4 * n], image[4 * n + 1] | 1);
+        EXPECT_EQ(out[4 * n + 1], 0);
+        EXPECT_EQ(out[4 * n + 2], 0);
+        EXPECT_EQ(out[4 * n + 3], image[4 * n + 3] | 1);
+    }
+    ColumnChoices bad = UnchangedColumns();
+    bad.Address[3] = 20;
+    EXPECT_THROW(RemapPlan{bad}, std::out_of_range);
+    bad = UnchangedColumns();
+    bad.Data[0] = -1;
+    EXPECT_THROW(RemapPlan{bad}, std::out_of_range);
+}
+
+} // namespace
+} // namespace romwire
