@@ -1,11 +1,12 @@
 #include "ambiguous_groups.h"
+#include "byte_count.h"
 #include "chip_sizes.h"
 #include "command.h"
 #include "diagnostics.h"
 #include "image_file.h"
 #include "output_rules.h"
 #include "remap_error.h"
-#include "standard_output.h"
+#include "standard_streams.h"
 #include "wiring_detection.h"
 #include "wiring_text.h"
 
@@ -27,10 +28,11 @@ struct DetectOptions {
     bool AnySize = false;
 };
 
-// Fails with `errors`, saying that nothing was written when an output was named.
+// Fails with `errors`, saying that nothing was written when a file was named.
 [[noreturn]] void Fail(const DetectOptions& options, const std::vector<std::string>& errors)
 {
-    throw Failure(JoinLines(errors) + (options.Output.empty() ? "" : "\nnothing was written"));
+    const bool toFile = !options.Output.empty() && !IsStandardStream(options.Output);
+    throw Failure(JoinLines(errors) + (toFile ? "\nnothing was written" : ""));
 }
 
 struct ImagePair {
@@ -47,23 +49,36 @@ ImagePair ReadAndCheck(const DetectOptions& options)
     std::vector<std::string> errors;
     ImagePair images;
     std::vector<std::size_t> sizes;
+    if (IsStandardStream(options.CpuImage) && IsStandardStream(options.ChipImage))
+        throw Failure("standard input can be read once only, but \"-\" is given for both images", ExitUsage);
     for (auto [name, image] : {std::pair{&options.CpuImage, &images.Cpu}, std::pair{&options.ChipImage, &images.Chip}}) {
         try {
-            *image = ReadImageFile(*name, MaxImageSize);
+            if (IsStandardStream(*name)) {
+                *image = ReadStandardInput(std::size_t(MaxImageSize), "image");
+                if (image->empty())
+                    throw Failure("cannot read standard input: it is empty");
+            } else {
+                *image = ReadImageFile(*name, MaxImageSize);
+            }
             sizes.push_back(image->size());
         } catch (const RemapError& error) {
-            errors.push_back(error.what());
+            errors.push_back(FileFailureText(error));
+        } catch (const Failure& failure) {
+            errors.push_back(failure.what());
         }
     }
-    if (!options.Output.empty()) {
-        const ReadFile reads[] = {{options.CpuImage, "CPU image"}, {options.ChipImage, "chip image"}};
+    if (!options.Output.empty() && !IsStandardStream(options.Output)) {
+        std::vector<ReadFile> reads;
+        for (auto [name, role] : {std::pair{&options.CpuImage, "CPU image"}, std::pair{&options.ChipImage, "chip image"}})
+            if (!IsStandardStream(*name))
+                reads.push_back({*name, role});
         if (std::optional<std::string> problem = OutputProblem(options.Output, reads))
             errors.push_back(std::move(*problem));
     }
     if (sizes.size() == 2 && sizes[0] == sizes[1] && !options.AnySize
         && !FindChipBySize(static_cast<std::int32_t>(sizes[0])))
-        errors.push_back(options.CpuImage + " and " + options.ChipImage + " are " + std::to_string(sizes[0])
-                         + " bytes long, which is no chip's size (" + ChipSizesText()
+        errors.push_back(InputName(options.CpuImage) + " and " + InputName(options.ChipImage) + " are "
+                         + ByteCount(sizes[0]) + " long, which is no chip's size (" + ChipSizesText()
                          + "); --any-size detects their wiring all the same");
     if (!errors.empty())
         Fail(options, errors);
@@ -114,21 +129,22 @@ void Detect(const DetectOptions& options)
     if (detection.Outcome == DetectionOutcome::Ambiguous) {
         std::vector<std::string> warning = AmbiguityNote(
             detection, "the images cannot tell some lines apart, so the wiring given is one of several that fit");
-        warning.push_back("every one of them remaps " + options.CpuImage + " into " + options.ChipImage
+        warning.push_back("every one of them remaps " + InputName(options.CpuImage) + " into "
+                          + InputName(options.ChipImage)
                           + ", but another image may need the board's own wiring; detect from a probe image "
                             "(romwire-cli probe) to tell these lines apart");
         PrintWarning(JoinLines(warning));
     }
 
     const std::string file = WiringFile(detection);
-    if (options.Output.empty()) {
+    if (options.Output.empty() || IsStandardStream(options.Output)) {
         WriteStandardOutput(file);
         return;
     }
     try {
         WriteImageFile(options.Output, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     } catch (const RemapError& error) {
-        Fail(options, {error.what()});
+        Fail(options, {FileFailureText(error)});
     }
 }
 
@@ -143,15 +159,16 @@ Command AddDetectCommand(CLI::App& program)
     parser->footer("Remapping the CPU image with the wiring written gives the chip image. Where the images cannot "
                    "tell some lines apart, one wiring that fits is written, marked, and the exit status is still 0. "
                    "Example: romwire-cli detect --cpu-image readback.bin --chip-image probe.bin -o board.txt");
-    parser->add_option("--cpu-image", options->CpuImage, "The image as the CPU sees it, such as one read back through "
-                                                         "the board")
+    parser->add_option("--cpu-image", options->CpuImage,
+                       "The image as the CPU sees it, such as one read back through the board; - reads standard "
+                       "input")
         ->type_name("FILE")
         ->required();
-    parser->add_option("--chip-image", options->ChipImage, "The same image as the chip holds it, such as the one "
-                                                           "burnt into it")
+    parser->add_option("--chip-image", options->ChipImage,
+                       "The same image as the chip holds it, such as the one burnt into it; - reads standard input")
         ->type_name("FILE")
         ->required();
-    parser->add_option("-o,--output", options->Output, "Write the wiring file here instead of to standard output")
+    parser->add_option("-o,--output", options->Output, "Write the wiring file here instead of to standard output (-)")
         ->type_name("OUTPUT");
     parser->add_flag("--any-size", options->AnySize,
                      "Detect from images whose size is no chip's (a power of two up to 1048576 bytes), for use with "

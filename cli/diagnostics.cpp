@@ -1,5 +1,9 @@
 #include "diagnostics.h"
 
+#include "remap_error.h"
+
+#include <cctype>
+#include <cstring>
 #include <iostream>
 
 namespace romwire::cli {
@@ -22,6 +26,34 @@ void PrintLines(std::string_view prefix, std::string_view message)
 void PrintMessage(std::string_view message) { PrintLines("", message); }
 
 void PrintWarning(std::string_view message) { PrintLines("warning: ", message); }
+
+std::string SystemReason(int error)
+{
+    std::string text = std::strerror(error);
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+std::string FileFailureText(const RemapError& error)
+{
+    std::string text;
+    switch (error.kind()) {
+    case RemapError::Kind::LoadFailed:
+        text = "cannot read \"";
+        break;
+    case RemapError::Kind::WriteFailed:
+        text = "cannot write \"";
+        break;
+    case RemapError::Kind::NoImage:
+    case RemapError::Kind::SetupDoesNotFit:
+        return error.what();
+    }
+    text += error.Path().string();
+    text += "\": ";
+    text += error.Reason();
+    return text;
+}
 
 std::string JoinLines(const std::vector<std::string>& lines)
 {

@@ -8,6 +8,10 @@
 #include <string_view>
 #include <vector>
 
+namespace romwire {
+class RemapError;
+}
+
 namespace romwire::cli {
 
 inline constexpr std::string_view ProgramName = "romwire-cli";
@@ -40,5 +44,13 @@ void PrintWarning(std::string_view message);
 
 // The lines as one message, for Failure, PrintMessage and PrintWarning.
 std::string JoinLines(const std::vector<std::string>& lines);
+
+// The system's reason for errno `error`, in lower case, to follow a colon.
+std::string SystemReason(int error);
+
+// An engine failure as the program words it: `cannot read "x.bin": <reason>`
+// for a file that could not be read, `cannot write "x.bin": <reason>` for
+// one that could not be written, the engine's own text otherwise.
+std::string FileFailureText(const RemapError& error);
 
 } // namespace romwire::cli

@@ -2,41 +2,52 @@
 // for wirings kept in files.
 
 #include "command.h"
+#include "command_line.h"
 #include "diagnostics.h"
+#include "help_formatter.h"
 
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <csignal>
+#include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 namespace romwire::cli {
 
 namespace {
 
-// The subcommands, in the order that --help lists them.
+// The commands, in the order that --help lists them.
 constexpr std::array<AddCommand, 5> Commands = {AddRemapCommand, AddWiringCommand, AddShowCommand, AddDetectCommand,
                                                 AddProbeCommand};
 
 // "run 'romwire-cli remap --help' for the options", for the command given.
-std::string HelpHint(CLI::App& program)
+std::string HelpHint(const CLI::App* command)
 {
     std::string help = "run '";
     help += ProgramName;
-    for (const CLI::App* command : program.get_subcommands()) {
+    if (command != nullptr) {
         help += ' ';
         help += command->get_name();
     }
     return help + " --help' for the options";
 }
 
-// Help and --version go to stdout with status 0; anything else the parser
-// rejects is a usage error, told the way every other message is.
-int ReportParseError(CLI::App& program, const CLI::ParseError& error)
+int UsageError(const std::string& message, const CLI::App* command)
 {
-    if (error.get_exit_code() == 0)
-        return program.exit(error);
-    PrintMessage(std::string(error.what()) + "\n" + HelpHint(program));
+    PrintMessage(message + "\n" + HelpHint(command));
     return ExitUsage;
+}
+
+// The command that the parser took, if any.
+const CLI::App* ChosenCommand(const CLI::App& program)
+{
+    for (const CLI::App* command : program.get_subcommands({}))
+        if (command->parsed())
+            return command;
+    return nullptr;
 }
 
 int Run(int argc, char** argv)
@@ -44,18 +55,31 @@ int Run(int argc, char** argv)
     CLI::App program("Remaps ROM images for 32-pin EPROMs (27C010, 27C020, 27C040, 27C080) on boards whose address "
                      "and data lines reach the chip's pins in another order.",
                      std::string(ProgramName));
-    program.set_version_flag("--version", ROMWIRE_VERSION);
-    program.require_subcommand(1);
+    program.formatter(std::make_shared<HelpFormatter>());
+    program.set_version_flag("--version", std::string(ProgramName) + " " + ROMWIRE_VERSION);
+    program.require_subcommand(0, 1);
     program.footer("Run 'romwire-cli COMMAND --help' for the options of a command.");
 
     std::vector<Command> commands;
-    for (AddCommand add : Commands)
+    for (AddCommand add : Commands) {
         commands.push_back(add(program));
+        commands.back().Parser->group("Commands");
+    }
 
+    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    if (std::optional<UsageProblem> problem = CheckArguments(program, args))
+        return UsageError(problem->Message, problem->Command);
     try {
         program.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return ReportParseError(program, error);
+        // Help and --version go to stdout with status 0.
+        if (error.get_exit_code() == 0)
+            return program.exit(error);
+        // The values' own checks word their messages themselves; anything
+        // else was caught above, and CLI11's text is not shown.
+        if (error.get_name() == "ValidationError")
+            return UsageError(error.what(), ChosenCommand(program));
+        return UsageError("the command line cannot be read as it stands", ChosenCommand(program));
     }
 
     try {
@@ -64,8 +88,9 @@ int Run(int argc, char** argv)
                 command.Run();
         return ExitSuccess;
     } catch (const Failure& failure) {
-        PrintMessage(failure.Status() == ExitUsage ? std::string(failure.what()) + "\n" + HelpHint(program)
-                                                   : std::string(failure.what()));
+        if (failure.Status() == ExitUsage)
+            return UsageError(failure.what(), ChosenCommand(program));
+        PrintMessage(failure.what());
         return failure.Status();
     } catch (const std::bad_alloc&) {
         PrintMessage("there is not enough memory");
@@ -81,4 +106,12 @@ int Run(int argc, char** argv)
 
 } // namespace romwire::cli
 
-int main(int argc, char** argv) { return romwire::cli::Run(argc, argv); }
+int main(int argc, char** argv)
+{
+#if defined(SIGXFSZ)
+    // Past the file-size limit a write then fails with "file too large",
+    // which is reported, rather than killing the program half-way.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    return romwire::cli::Run(argc, argv);
+}

@@ -4,6 +4,7 @@
 #include "image_file.h"
 #include "probe_image.h"
 #include "remap_error.h"
+#include "standard_streams.h"
 
 #include <limits>
 #include <memory>
@@ -45,10 +46,14 @@ void WriteProbe(const ProbeOptions& options)
 {
     const std::uint64_t seed = options.Seed.empty() ? DefaultSeed : *ParseSeed(options.Seed);
     const std::vector<std::uint8_t> probe = MakeProbeImage(*options.Chip.Chip(), seed);
+    if (IsStandardStream(options.Output)) {
+        WriteStandardOutput(probe);
+        return;
+    }
     try {
         WriteImageFile(options.Output, probe);
     } catch (const RemapError& error) {
-        throw Failure(std::string(error.what()) + "\nnothing was written");
+        throw Failure(FileFailureText(error) + "\nnothing was written");
     }
 }
 
@@ -65,7 +70,7 @@ Command AddProbeCommand(CLI::App& program)
     parser->footer("The same chip and seed always give the same probe. Example: romwire-cli probe --chip 27C040 -o "
                    "probe.bin");
     options->Chip.AddTo(*parser, "The chip the probe is for", true);
-    parser->add_option("-o,--output", options->Output, "Probe image to write, the chip's size")
+    parser->add_option("-o,--output", options->Output, "Probe image to write, the chip's size; - writes standard output")
         ->type_name("OUTPUT")
         ->required();
     parser

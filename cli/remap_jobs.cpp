@@ -1,11 +1,13 @@
 #include "remap_jobs.h"
 
+#include "byte_count.h"
 #include "chip_sizes.h"
 #include "diagnostics.h"
 #include "image_file.h"
 #include "output_rules.h"
 #include "remap_error.h"
 #include "remap_plan.h"
+#include "standard_streams.h"
 #include "wiring_report.h"
 
 #include <map>
@@ -14,10 +16,41 @@ namespace romwire::cli {
 
 namespace {
 
+// Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
+constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
+
 std::string DoesNotFit(const RemapJob& job)
 {
-    return job.Input.string() + ": the wiring does not fit this image of " + std::to_string(job.Image.size())
-         + " bytes: it moves bytes beyond the image's end";
+    return InputName(job.Input) + ": the wiring does not fit this image of " + ByteCount(job.Image.size())
+         + ": it moves bytes beyond the image's end";
+}
+
+// How many bytes land where a byte of a lower address already went.
+std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
+{
+    std::vector<bool> reached(AddressSpace, false);
+    std::size_t overwritten = 0;
+    for (std::size_t address = 0; address < size; ++address) {
+        const std::uint32_t target = plan.TargetOf(address);
+        overwritten += reached[target];
+        reached[target] = true;
+    }
+    return overwritten;
+}
+
+std::vector<std::uint8_t> ReadInput(const std::filesystem::path& input)
+{
+    if (IsStandardStream(input)) {
+        std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), "image");
+        if (bytes.empty())
+            throw Failure("cannot read standard input: it is empty");
+        return bytes;
+    }
+    try {
+        return ReadImageFile(input, MaxImageSize);
+    } catch (const RemapError& error) {
+        throw Failure(FileFailureText(error));
+    }
 }
 
 } // namespace
@@ -30,17 +63,27 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         if (std::optional<std::string> problem = OutputFolderProblem(*request.OutputDir))
             throw Failure(*problem + "\nnothing was written");
 
+    // No output may replace a file that the command reads.
+    std::vector<ReadFile> reads;
+    for (const std::filesystem::path& input : request.Inputs)
+        if (!IsStandardStream(input))
+            reads.push_back({input, "input"});
+    if (!request.WiringFile.empty() && !IsStandardStream(request.WiringFile))
+        reads.push_back({request.WiringFile, "wiring file"});
+
     std::vector<RemapJob> jobs;
     std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
     for (const std::filesystem::path& input : request.Inputs) {
         RemapJob job;
         job.Input = input;
+        const std::string subject = InputName(input) + ": ";
         if (request.Output) {
             job.Output = *request.Output;
         } else {
-            const std::optional<std::filesystem::path> output = OutputInFolder(*request.OutputDir, input);
+            const std::optional<std::filesystem::path> output =
+                IsStandardStream(input) ? std::nullopt : OutputInFolder(*request.OutputDir, input);
             if (!output) {
-                errors.push_back(input.string() + ": names no file, so no output can be named after it");
+                errors.push_back(subject + "names no file, so no output can be named after it");
                 continue;
             }
             job.Output = *output;
@@ -53,22 +96,26 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         }
 
         try {
-            job.Image = ReadImageFile(input, MaxImageSize);
-        } catch (const RemapError& error) {
-            errors.push_back(error.what());
+            job.Image = ReadInput(input);
+        } catch (const Failure& failure) {
+            errors.push_back(failure.what());
             continue;
         }
-        const auto size = static_cast<std::int32_t>(job.Image.size());
-        job.Chip = FindChipBySize(size);
-        const std::string subject = input.string() + ": ";
+        const std::size_t size = job.Image.size();
+        job.Chip = FindChipBySize(static_cast<std::int32_t>(size));
         if (!job.Chip && !request.AnySize) {
-            errors.push_back(subject + "the image is " + std::to_string(size) + " bytes long, which is no chip's size ("
+            errors.push_back(subject + "the image is " + ByteCount(size) + " long, which is no chip's size ("
                              + ChipSizesText() + "); --any-size remaps it all the same");
             continue;
         }
-        const ReadFile read[] = {{input, "input"}};
-        if (std::optional<std::string> problem = OutputProblem(job.Output, read))
-            errors.push_back(std::move(*problem));
+        if (request.Inverse && size > AddressSpace) {
+            errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
+                             + ": only that many addresses exist, so its bytes overwrite each other");
+            continue;
+        }
+        if (!IsStandardStream(job.Output))
+            if (std::optional<std::string> problem = OutputProblem(job.Output, reads))
+                errors.push_back(std::move(*problem));
 
         const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                                 : request.Strict ? OneToOneRule::Refuse
@@ -79,14 +126,22 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         if (!report.Errors.empty())
             continue;
         job.Applied = request.Inverse ? InverseWiring(request.Stated, job.Chip) : request.Stated;
+        const RemapPlan plan(ChoicesOf(job.Applied));
         // On a chip's own size the checks above keep every byte inside the
         // image; on another size only the addresses themselves tell.
-        if (RemapPlan(ChoicesOf(job.Applied)).FirstAddressOutside(job.Image.size())) {
+        if (plan.FirstAddressOutside(size)) {
             errors.push_back(DoesNotFit(job));
             continue;
         }
+        if (size > AddressSpace)
+            warnings.push_back(subject + "only the first " + ByteCount(AddressSpace)
+                               + " of addresses exist (A0 to A19), so the bytes from address "
+                               + std::to_string(AddressSpace) + " on land on those below them: "
+                               + ByteCount(OverwrittenBytes(plan, size)) + " were overwritten");
         jobs.push_back(std::move(job));
     }
+    if (!jobs.empty() && ChoicesOf(request.Stated) == UnchangedColumns())
+        warnings.push_back("no pin is rewired: every pin keeps its native line, so each output is a copy of its input");
 
     if (!warnings.empty())
         PrintWarning(JoinLines(warnings));
@@ -97,12 +152,22 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
 
 void RunRemapJob(const RemapJob& job)
 {
+    std::vector<std::uint8_t> output;
     try {
-        WriteImageFile(job.Output, RemapPlan(ChoicesOf(job.Applied)).Remap(job.Image));
+        output = RemapPlan(ChoicesOf(job.Applied)).Remap(job.Image);
     } catch (const RemapError& error) {
         if (error.kind() == RemapError::Kind::SetupDoesNotFit)
             throw Failure(DoesNotFit(job));
-        throw Failure(error.what());
+        throw;
+    }
+    if (IsStandardStream(job.Output)) {
+        WriteStandardOutput(output);
+        return;
+    }
+    try {
+        WriteImageFile(job.Output, output);
+    } catch (const RemapError& error) {
+        throw Failure(FileFailureText(error));
     }
 }
 

@@ -16,8 +16,9 @@ namespace romwire::cli {
 
 struct RemapRequest {
     std::vector<std::filesystem::path> Inputs;
-    std::optional<std::filesystem::path> Output;    // -o: exactly one input
+    std::optional<std::filesystem::path> Output;    // -o: exactly one input; "-" for standard output
     std::optional<std::filesystem::path> OutputDir; // --output-dir: each output named as its input
+    std::filesystem::path WiringFile;               // --wiring, which no output may replace
     Wiring Stated;
     bool Inverse = false; // write what the CPU sees from a dump of the chip
     bool Strict = false;  // a wiring that is not one-to-one is an error

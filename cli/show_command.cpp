@@ -1,7 +1,7 @@
 #include "chip_option.h"
 #include "command.h"
 #include "package_text.h"
-#include "standard_output.h"
+#include "standard_streams.h"
 #include "wiring_options.h"
 
 #include <memory>

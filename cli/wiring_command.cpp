@@ -1,6 +1,6 @@
 #include "chip_option.h"
 #include "command.h"
-#include "standard_output.h"
+#include "standard_streams.h"
 #include "wiring_options.h"
 #include "wiring_text.h"
 

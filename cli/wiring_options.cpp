@@ -2,6 +2,7 @@
 
 #include "diagnostics.h"
 #include "remap_error.h"
+#include "standard_streams.h"
 #include "wiring_file.h"
 #include "wiring_report.h"
 #include "wiring_text.h"
@@ -12,13 +13,15 @@ namespace romwire::cli {
 
 void WiringOptions::AddTo(CLI::App& command)
 {
-    command.add_option("--wiring", file_, "Wiring file: one PIN=LINE a line, # comments")->type_name("FILE");
+    command.add_option("--wiring", file_, "Wiring file: one PIN=LINE a line, # comments; - reads standard input")
+        ->type_name("FILE");
     command
         .add_option("--pin", pins_,
                     "CPU line LINE (A0..A19, D0..D7) reaches package pin PIN (1..32); repeatable, overrides the "
                     "same pin in the wiring file")
         ->type_name("PIN=LINE")
         ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(
             [](const std::string& text) {
                 try {
@@ -34,11 +37,19 @@ void WiringOptions::AddTo(CLI::App& command)
 Wiring WiringOptions::Resolve() const
 {
     Wiring wiring;
-    if (!file_.empty()) {
+    if (IsStandardStream(file_)) {
+        const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, "wiring file");
+        try {
+            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
+                                     "standard input");
+        } catch (const WiringTextError& error) {
+            throw Failure(error.what());
+        }
+    } else if (!file_.empty()) {
         try {
             wiring = ReadWiringFile(file_);
         } catch (const RemapError& error) {
-            throw Failure("cannot read the wiring file \"" + file_ + "\": " + error.Reason());
+            throw Failure(FileFailureText(error));
         } catch (const WiringTextError& error) {
             throw Failure(error.what());
         }

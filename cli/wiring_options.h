@@ -1,8 +1,8 @@
 #pragma once
 
 // The options that state a wiring, shared by every subcommand that takes
-// one: --wiring FILE and any number of --pin PIN=LINE, which override the
-// file's line for the same pin.
+// one: --wiring FILE ("-" for standard input) and any number of --pin
+// PIN=LINE, which override the file's line for the same pin.
 
 #include "wiring.h"
 
@@ -25,6 +25,9 @@ public:
     // file, the line number and what was expected), exit 2 for a pin given
     // twice with --pin.
     Wiring Resolve() const;
+
+    // The wiring file named with --wiring; empty when none was.
+    const std::string& File() const { return file_; }
 
     // The wiring stated, checked for `chip`: what the chip does not allow
     // throws Failure (exit 1) with every error, and a wiring that is not

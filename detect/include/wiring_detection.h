@@ -35,7 +35,8 @@ struct WiringDetection {
     // The images were too regular to tell every pair of lines apart within
     // the search's work limit: some groups may hold lines that differ.
     bool GroupsMayBeCoarse = false;
-    // NoWiring: why, complete and plain, to be shown as it stands.
+    // NoWiring: why, plain, in lower case and without a full stop, to follow
+    // the program's name as it stands.
     std::string Reason;
 };
 

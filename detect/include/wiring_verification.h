@@ -16,7 +16,7 @@ struct WiringCheck {
     bool Matches = false;
     std::int64_t DifferingBytes = 0;  // bytes whose values differ, when the sizes agree
     std::int32_t FirstDifference = -1; // address of the first of them; -1 when none
-    std::string Reason;                // why it does not match, complete and plain; empty when it does
+    std::string Reason;                // why it does not match, plain; empty when it does
 };
 
 // Remaps `cpuImage` with `wiring` (a RemapPlan of its column choices) and

@@ -1,5 +1,6 @@
 #include "wiring_verification.h"
 
+#include "byte_count.h"
 #include "remap_error.h"
 #include "remap_plan.h"
 
@@ -31,11 +32,11 @@ WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiri
 {
     const RemapPlan plan(ChoicesOf(wiring));
     if (cpuImage.empty())
-        return Mismatch("The CPU image is empty, so there is nothing to remap.");
+        return Mismatch("the CPU image is empty, so there is nothing to remap");
     const std::size_t size = cpuImage.size();
     if (size != chipImage.size())
-        return Mismatch("The CPU image is " + std::to_string(size) + " bytes long and the chip image "
-                        + std::to_string(chipImage.size()) + " bytes, so no wiring can turn one into the other.");
+        return Mismatch("the CPU image is " + ByteCount(size) + " long and the chip image "
+                        + ByteCount(chipImage.size()) + ", so no wiring can turn one into the other");
 
     std::vector<std::uint8_t> remapped;
     try {
@@ -53,10 +54,10 @@ WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiri
     check.Matches = check.DifferingBytes == 0;
     if (!check.Matches) {
         const auto first = static_cast<std::size_t>(check.FirstDifference);
-        check.Reason = "Remapped through this wiring, the CPU image differs from the chip image in "
-                       + std::to_string(check.DifferingBytes) + " of " + std::to_string(size)
-                       + " bytes, the first at address " + Hex(std::uint32_t(first), 5) + " (remapped "
-                       + Hex(remapped[first], 2) + ", chip image " + Hex(chipImage[first], 2) + ").";
+        check.Reason = "remapped through this wiring, the CPU image differs from the chip image in "
+                       + std::to_string(check.DifferingBytes) + " of " + ByteCount(size) + ", the first at address "
+                       + Hex(std::uint32_t(first), 5) + " (remapped " + Hex(remapped[first], 2) + ", chip image "
+                       + Hex(chipImage[first], 2) + ")";
     }
     return check;
 }

@@ -143,8 +143,13 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     const ssize_t more = ReadFully(file.Get(), &beyond, 1);
     if (more < 0)
         LoadFailure(path, SystemReason(errno));
-    if (static_cast<std::size_t>(got) != bytes.size() || more != 0)
+    if (static_cast<std::size_t>(got) != bytes.size() || more != 0) {
+        // Files that the kernel makes up as they are read (/proc, /sys)
+        // report a length of 0 or a page, and take no room on disk.
+        if (info.st_blocks == 0 && (size == 0 || std::size_t(got) < bytes.size()))
+            LoadFailure(path, "its length cannot be known before reading, as it is made up while it is read");
         LoadFailure(path, "the file changed in length while it was read");
+    }
     return bytes;
 }
 

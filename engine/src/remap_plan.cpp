@@ -1,5 +1,6 @@
 #include "remap_plan.h"
 
+#include "byte_count.h"
 #include "remap_error.h"
 
 #include <algorithm>
@@ -13,8 +14,8 @@ namespace {
 [[noreturn]] void DoesNotFit(std::size_t address, std::uint32_t target, std::size_t size)
 {
     throw RemapError(RemapError::Kind::SetupDoesNotFit,
-                     "The wiring moves the byte at address " + std::to_string(address) + " to address "
-                         + std::to_string(target) + ", beyond the image's " + std::to_string(size) + " bytes.");
+                     "the wiring moves the byte at address " + std::to_string(address) + " to address "
+                         + std::to_string(target) + ", beyond the image's " + ByteCount(size));
 }
 
 } // namespace

@@ -1,16 +1,22 @@
 #include "cli_process.h"
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace romwire::test {
 
 namespace {
+
+constexpr auto RunLimit = std::chrono::seconds(60);
 
 std::string Slurp(const std::filesystem::path& path)
 {
@@ -20,14 +26,37 @@ std::string Slurp(const std::filesystem::path& path)
 
 } // namespace
 
-CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& folder)
+CliSetting WithStandardInput(std::string text)
+{
+    CliSetting setting;
+    setting.Stdin = std::move(text);
+    return setting;
+}
+
+CliSetting FileSizeLimit(std::uint64_t bytes)
+{
+    CliSetting setting;
+    setting.FileSizeLimit = bytes;
+    return setting;
+}
+
+CliSetting AsOrdinaryUser()
+{
+    CliSetting setting;
+    setting.AsOrdinaryUser = true;
+    return setting;
+}
+
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& folder, const CliSetting& setting)
 {
     // Captured outside `folder`, so that tests can see what the run left there.
     const std::filesystem::path capture =
         std::filesystem::temp_directory_path() / ("romwire-cli-run-" + std::to_string(::getpid()));
     std::filesystem::create_directories(capture);
+    const std::filesystem::path inPath = capture / "stdin";
     const std::filesystem::path outPath = capture / "stdout";
     const std::filesystem::path errPath = capture / "stderr";
+    std::ofstream(inPath, std::ios::binary) << setting.Stdin;
 
     std::vector<std::string> argvText = {ROMWIRE_CLI_PATH};
     argvText.insert(argvText.end(), args.begin(), args.end());
@@ -40,21 +69,37 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
     if (child < 0)
         throw std::runtime_error("fork failed");
     if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
+        const int in = ::open(inPath.c_str(), O_RDONLY);
         const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
             || ::chdir(folder.c_str()) != 0)
             ::_exit(127);
+        if (setting.FileSizeLimit) {
+            const rlimit cap{rlim_t(*setting.FileSizeLimit), rlim_t(*setting.FileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &cap) != 0)
+                ::_exit(127);
+        }
+        if (setting.AsOrdinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(127);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        throw std::runtime_error("waitpid failed");
 
     CliRun run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + RunLimit;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            run.TimedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     run.Out = Slurp(outPath);
     run.Err = Slurp(errPath);
     std::filesystem::remove_all(capture);

@@ -2,7 +2,9 @@
 
 // Runs the built romwire-cli as a separate process, as a user's shell would.
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,13 +12,28 @@ namespace romwire::test {
 
 struct CliRun {
     int Status = -1; // exit status; -1 when the process did not exit normally
+    int Signal = 0;  // the signal that ended it, if one did
+    bool TimedOut = false;
     std::string Out;
     std::string Err;
 };
 
-// Runs romwire-cli with `args` in the folder `folder`, with no standard
-// input, and collects its exit status and everything it printed.
-CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& folder);
+// How the process is started, beyond its arguments.
+struct CliSetting {
+    std::string Stdin;                        // what standard input holds
+    std::optional<std::uint64_t> FileSizeLimit; // ulimit -f, in bytes
+    bool AsOrdinaryUser = false;              // when run as root, as "nobody", for whom permissions count
+};
+
+CliSetting WithStandardInput(std::string text);
+CliSetting FileSizeLimit(std::uint64_t bytes);
+CliSetting AsOrdinaryUser();
+
+// Runs romwire-cli with `args` in the folder `folder` and collects its exit
+// status and everything it printed. A run that takes more than a minute is
+// killed and marked TimedOut, so that a hang fails its test.
+CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path& folder,
+              const CliSetting& setting = {});
 
 // Every line of `err` starts with "romwire-cli: ".
 bool AllLinesPrefixed(const std::string& err);

@@ -34,7 +34,10 @@ protected:
 
     std::vector<std::uint8_t> Read(const std::string& name) const { return ReadFile(folder / name); }
 
-    CliRun Run(const std::vector<std::string>& args) const { return RunCli(args, folder.Path()); }
+    CliRun Run(const std::vector<std::string>& args, const CliSetting& setting = {}) const
+    {
+        return RunCli(args, folder.Path(), setting);
+    }
 
     // The arguments `first`, then `rest`.
     static std::vector<std::string> Args(std::vector<std::string> first, const std::vector<std::string>& rest)

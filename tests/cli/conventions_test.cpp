@@ -2,23 +2,25 @@
 
 #include "cli_test.h"
 
+#include <sstream>
+
 namespace romwire::test {
 namespace {
 
 using ConventionsTest = CliTest;
 
-TEST_F(ConventionsTest, VersionIsOnePointZeroZero)
+TEST_F(ConventionsTest, VersionIsTheProgramsNameAndOnePointZeroZero)
 {
     const CliRun run = Run({"--version"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "1.00\n");
+    EXPECT_EQ(run.Out, "romwire-cli 1.00\n");
     EXPECT_EQ(run.Err, "");
 }
 
 TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"--help"}, {"Usage: romwire-cli [OPTIONS] SUBCOMMAND", "remap", "wiring", "show", "detect", "probe"}},
+        {{"--help"}, {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe"}},
         {{"remap", "--help"},
          {"Usage: romwire-cli remap [OPTIONS] INPUT...", "--wiring FILE", "--pin PIN=LINE", "-o,--output OUTPUT",
           "--output-dir DIR", "--inverse", "--strict", "--any-size"}},
@@ -37,6 +39,10 @@ TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
         EXPECT_EQ(run.Err, "");
         for (const std::string& text : texts)
             EXPECT_NE(run.Out.find(text), std::string::npos) << text << " in\n" << run.Out;
+        // It fits a terminal of 80 columns.
+        std::istringstream lines(run.Out);
+        for (std::string line; std::getline(lines, line);)
+            EXPECT_LE(line.size(), 80u) << line;
     }
 }
 
@@ -48,6 +54,74 @@ TEST_F(ConventionsTest, SuccessIsQuiet)
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chip.bin", "game.bin"}));
+}
+
+TEST_F(ConventionsTest, UsageErrorsSayWhatIsMeantInTheProgramsOwnWords)
+{
+    PutImage("game.bin", Size27C010, 2);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect and probe"},
+        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect and probe"},
+        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect and probe"},
+        {{"remap", "--wiring", "a.txt", "--wiring", "b.txt", "-o", "chip.bin", "game.bin"},
+         "--wiring is given more than once"},
+        {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed"}, "--seed needs a number"},
+        {{"remap", "--inverse=yes", "-o", "chip.bin", "game.bin"}, "--inverse takes no value"},
+        {{"remap", "--pin", "11=A0", "12=A1", "-o", "chip.bin", "game.bin"},
+         "\"12=A1\" is no file; did you mean --pin 12=A1?"},
+        {{"wiring", "--pin", "11=A0", "12=A1"}, "\"12=A1\" is not expected here; did you mean --pin 12=A1?"},
+        {{"wiring", "--pin", "A5=7"}, "--pin: expected a pin number before \"=\", found \"A5\"; pins come first: 7=A5"},
+        {{"remap", "--wiring", "-", "-o", "chip.bin", "-"},
+         "standard input can be read once only, but \"-\" is given for it more than once"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.Status, 2) << message;
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), "romwire-cli: " + message);
+        EXPECT_TRUE(AllLinesPrefixed(run.Err)) << run.Err;
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"game.bin"});
+}
+
+TEST_F(ConventionsTest, DashIsStandardInputAndOutput)
+{
+    const auto image = PutImage("game.bin", Size27C010, 3);
+    const std::string imageText(image.begin(), image.end());
+    const PinLines wiring = {{12, "A1"}, {11, "A0"}};
+    PutText("board.txt", WiringFileText(wiring));
+    const std::string expected = [&] {
+        const auto chip = ChipImage(image, wiring);
+        return std::string(chip.begin(), chip.end());
+    }();
+
+    const CliRun piped = Run({"remap", "--wiring", "board.txt", "-o", "-", "-"}, WithStandardInput(imageText));
+    EXPECT_EQ(piped.Status, 0) << piped.Err;
+    EXPECT_TRUE(piped.Out == expected);
+    const CliRun wiringPiped =
+        Run({"remap", "--wiring", "-", "-o", "chip.bin", "game.bin"}, WithStandardInput(WiringFileText(wiring)));
+    EXPECT_EQ(wiringPiped.Status, 0) << wiringPiped.Err;
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring));
+
+    ASSERT_EQ(Run({"probe", "--chip", "27C010", "-o", "probe.bin"}).Status, 0);
+    const auto probe = Read("probe.bin");
+    EXPECT_TRUE(Run({"probe", "--chip", "27C010", "-o", "-"}).Out == std::string(probe.begin(), probe.end()));
+
+    // What is piped in is read whole, up to the same limit as a file.
+    const CliRun empty = Run({"remap", "-o", "out.bin", "-"});
+    EXPECT_EQ(empty.Status, 1);
+    EXPECT_EQ(empty.Err, "romwire-cli: cannot read standard input: it is empty\nromwire-cli: nothing was written\n");
+}
+
+TEST_F(ConventionsTest, ARemapThatRewiresNothingSaysSo)
+{
+    const auto image = PutImage("game.bin", Size27C010, 4);
+    for (const std::vector<std::string>& pins : {std::vector<std::string>{}, {"--pin", "12=A0", "--pin", "13=D0"}}) {
+        const CliRun run = Run(Args({"remap", "-o", "chip.bin", "game.bin"}, pins));
+        EXPECT_EQ(run.Status, 0);
+        EXPECT_EQ(run.Err, "romwire-cli: warning: no pin is rewired: every pin keeps its native line, so each output "
+                           "is a copy of its input\n");
+        EXPECT_EQ(Read("chip.bin"), image);
+    }
 }
 
 } // namespace

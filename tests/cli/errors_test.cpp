@@ -132,22 +132,22 @@ TEST_F(ErrorsTest, ImagesAndFiles)
          {"romwire-cli: odd.bin: the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
           "image's end",
           "romwire-cli: nothing was written"}},
-        {{"remap", "-o", "new.bin", "missing.bin"}, 1, {"romwire-cli: Cannot load \"missing.bin\": the file does not exist."}},
-        {{"remap", "-o", "new.bin", "empty.bin"}, 1, {"romwire-cli: Cannot load \"empty.bin\": the file is empty."}},
-        {{"remap", "-o", "new.bin", "sub"}, 1, {"romwire-cli: Cannot load \"sub\": it is a folder, not a file."}},
+        {{"remap", "-o", "new.bin", "missing.bin"}, 1, {"romwire-cli: cannot read \"missing.bin\": the file does not exist"}},
+        {{"remap", "-o", "new.bin", "empty.bin"}, 1, {"romwire-cli: cannot read \"empty.bin\": the file is empty"}},
+        {{"remap", "-o", "new.bin", "sub"}, 1, {"romwire-cli: cannot read \"sub\": it is a folder, not a file"}},
         {{"remap", "-o", "sub", "game.bin"}, 1, {"romwire-cli: cannot write \"sub\": a folder of that name is in the way"}},
         {{"remap", "-o", "game.bin", "game.bin"},
          1,
          {"romwire-cli: the output \"game.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
         {{"remap", "-o", "nowhere/new.bin", "game.bin"},
          1,
-         {"romwire-cli: Cannot save \"nowhere/new.bin\": the folder does not exist.", "romwire-cli: nothing was written"}},
+         {"romwire-cli: cannot write \"nowhere/new.bin\": the folder does not exist", "romwire-cli: nothing was written"}},
         {{"remap", "--wiring", "board.txt", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: cannot read the wiring file \"board.txt\": the file does not exist"}},
+         {"romwire-cli: cannot read \"board.txt\": the file does not exist"}},
         {{"show", "--chip", "27C010", "--wiring", "sub"},
          1,
-         {"romwire-cli: cannot read the wiring file \"sub\": it is a folder, not a file"}},
+         {"romwire-cli: cannot read \"sub\": it is a folder, not a file"}},
     };
     for (const ErrorCase& c : cases)
         Check(c);
@@ -174,7 +174,7 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
          1,
          {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
           "1048576 bytes); --any-size remaps it all the same",
-          "romwire-cli: Cannot load \"missing.bin\": the file does not exist.", "romwire-cli: nothing was written"}},
+          "romwire-cli: cannot read \"missing.bin\": the file does not exist", "romwire-cli: nothing was written"}},
         {{"remap", "--pin", "31=A3", "--output-dir", "out", "game.bin", "small.bin"},
          1,
          {"romwire-cli: small.bin: pin 31 is /PGM on the 27C010"}},
@@ -204,16 +204,16 @@ TEST_F(ErrorsTest, DetectFindsNoWiring)
     const std::vector<ErrorCase> cases = {
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "sub/game.bin", "-o", "old.bin"},
          1,
-         {"romwire-cli: No wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits "
-          "within them, but the two images differ in how many of their bytes have each number of bits set.",
+         {"romwire-cli: no wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits "
+          "within them, but the two images differ in how many of their bytes have each number of bits set",
           "romwire-cli: nothing was written"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "near.bin"},
          1,
-         {"romwire-cli: No wiring of the address and data lines turns the CPU image into the chip image."}},
+         {"romwire-cli: no wiring of the address and data lines turns the CPU image into the chip image"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "small.bin", "-o", "board.txt"},
          1,
-         {"romwire-cli: The CPU image is 524288 bytes long and the chip image 131072 bytes. A wiring keeps the size, "
-          "so none can turn one into the other.",
+         {"romwire-cli: the CPU image is 524288 bytes long and the chip image 131072 bytes; a wiring keeps the size, "
+          "so none can turn one into the other",
           "romwire-cli: nothing was written"}},
     };
     for (const ErrorCase& c : cases)
@@ -230,15 +230,15 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
           "romwire-cli: nothing was written"}},
         {{"detect", "--any-size", "--cpu-image", "odd.bin", "--chip-image", "odd.bin"},
          1,
-         {"romwire-cli: The images are 1000 bytes long. Only images of a power of two bytes up to 1048576 have a "
-          "wiring to find, since n address lines reach exactly 2^n bytes."}},
+         {"romwire-cli: the images are 1000 bytes long; only images of a power of two bytes up to 1048576 have a "
+          "wiring to find, since n address lines reach exactly 2^n bytes"}},
         {{"detect", "--cpu-image", "missing.bin", "--chip-image", "empty.bin", "-o", "board.txt"},
          1,
-         {"romwire-cli: Cannot load \"missing.bin\": the file does not exist.",
-          "romwire-cli: Cannot load \"empty.bin\": the file is empty.", "romwire-cli: nothing was written"}},
+         {"romwire-cli: cannot read \"missing.bin\": the file does not exist",
+          "romwire-cli: cannot read \"empty.bin\": the file is empty", "romwire-cli: nothing was written"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "sub"},
          1,
-         {"romwire-cli: Cannot load \"sub\": it is a folder, not a file."}},
+         {"romwire-cli: cannot read \"sub\": it is a folder, not a file"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "game.bin"},
          1,
          {"romwire-cli: the output \"game.bin\" would replace the CPU image \"game.bin\"; name an output elsewhere",
@@ -248,14 +248,14 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
          {"romwire-cli: cannot write \"sub\": a folder of that name is in the way"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "nowhere/board.txt"},
          1,
-         {"romwire-cli: Cannot save \"nowhere/board.txt\": the folder does not exist.",
+         {"romwire-cli: cannot write \"nowhere/board.txt\": the folder does not exist",
           "romwire-cli: nothing was written"}},
         {{"probe", "--chip", "27C010", "-o", "sub"},
          1,
-         {"romwire-cli: Cannot save \"sub\": a folder of that name is in the way.", "romwire-cli: nothing was written"}},
+         {"romwire-cli: cannot write \"sub\": a folder of that name is in the way", "romwire-cli: nothing was written"}},
         {{"probe", "--chip", "27C010", "-o", "nowhere/probe.bin"},
          1,
-         {"romwire-cli: Cannot save \"nowhere/probe.bin\": the folder does not exist."}},
+         {"romwire-cli: cannot write \"nowhere/probe.bin\": the folder does not exist"}},
     };
     for (const ErrorCase& c : cases)
         Check(c);
@@ -264,8 +264,10 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
 TEST_F(ErrorsTest, UsageErrors)
 {
     const std::vector<ErrorCase> cases = {
-        {{}, 2, {"romwire-cli: A subcommand is required", "romwire-cli: run 'romwire-cli --help' for the options"}},
-        {{"burn", "game.bin"}, 2, {"romwire-cli: run 'romwire-cli --help' for the options"}},
+        {{},
+         2,
+         {"romwire-cli: a command is required: remap, wiring, show, detect or probe",
+          "romwire-cli: run 'romwire-cli --help' for the options"}},
         {{"remap", "game.bin"},
          2,
          {"romwire-cli: give either -o OUTPUT for one image or --output-dir DIR for several",
@@ -275,7 +277,8 @@ TEST_F(ErrorsTest, UsageErrors)
          {"romwire-cli: -o names one output, but 2 inputs are given; use --output-dir DIR for several"}},
         {{"remap", "-o", "new.bin", "--output-dir", "out", "game.bin"},
          2,
-         {"romwire-cli: --output excludes --output-dir", "romwire-cli: run 'romwire-cli remap --help' for the options"}},
+         {"romwire-cli: give either -o OUTPUT for one image or --output-dir DIR for several, not both",
+          "romwire-cli: run 'romwire-cli remap --help' for the options"}},
         {{"remap", "--pin", "5A7", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: --pin: expected PIN=LINE, such as 12=A1, found \"5A7\""}},
@@ -285,7 +288,9 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"remap", "--pin", "5=A7", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: pin 5 is given twice with --pin, as 5=A7 and 5=A6"}},
-        {{"remap", "--fast", "-o", "new.bin", "game.bin"}, 2, {"romwire-cli: run 'romwire-cli remap --help' for the options"}},
+        {{"remap", "--fast", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: \"--fast\" is not an option of remap", "romwire-cli: run 'romwire-cli remap --help' for the options"}},
         {{"show"}, 2, {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli show --help' for the options"}},
         {{"show", "--chip", "27C050"},
          2,
@@ -296,7 +301,7 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"detect", "--cpu-image", "game.bin", "-o", "board.txt"}, 2, {"romwire-cli: --chip-image is required"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "small.bin"},
          2,
-         {"romwire-cli: The following argument was not expected: small.bin"}},
+         {"romwire-cli: \"small.bin\" is not expected here: detect takes its files from its options"}},
         {{"probe", "-o", "probe.bin"},
          2,
          {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli probe --help' for the options"}},

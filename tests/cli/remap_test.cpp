@@ -48,13 +48,6 @@ TEST_F(RemapTest, PinOptionsOverrideTheWiringFile)
     EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{12, "A2"}, {11, "A0"}, {10, "A0"}}));
 }
 
-TEST_F(RemapTest, NoWiringCopiesTheImage)
-{
-    const auto image = PutImage("game.bin", Size27C040, 4);
-    ASSERT_EQ(Run({"remap", "-o", "chip.bin", "game.bin"}).Status, 0);
-    EXPECT_EQ(Read("chip.bin"), image);
-}
-
 TEST_F(RemapTest, NotOneToOneWarnsAndRemapsAsWired)
 {
     const auto image = PutImage("game.bin", Size27C020, 5);

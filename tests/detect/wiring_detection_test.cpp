@@ -305,26 +305,26 @@ std::vector<FailureCase> FailureCases()
     auto otherBitInIt = probe;
     otherBitInIt[777] = 0x02;
 
-    const std::string noWiring = "No wiring of the address and data lines turns the CPU image into the chip image.";
+    const std::string noWiring = "no wiring of the address and data lines turns the CPU image into the chip image";
     const std::string bitCounts =
-        "No wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits within them, "
-        "but the two images differ in how many of their bytes have each number of bits set.";
+        "no wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits within them, "
+        "but the two images differ in how many of their bytes have each number of bits set";
     return {
         {"unrelated images", probe, MakeProbeImage(ChipCatalogue[0], 2), bitCounts},
         {"two bytes exchanged", probe, twoBytesExchanged, noWiring},
         {"one bit moved in one byte", bitInAByte, otherBitInIt, noWiring},
         {"different sizes", probe, std::vector<std::uint8_t>(probe.begin(), probe.begin() + 65536),
-         "The CPU image is 131072 bytes long and the chip image 65536 bytes. A wiring keeps the size, so none "
-         "can turn one into the other."},
+         "the CPU image is 131072 bytes long and the chip image 65536 bytes; a wiring keeps the size, so none "
+         "can turn one into the other"},
         {"no power of two", RandomBytes(3000, 1), RandomBytes(3000, 1),
-         "The images are 3000 bytes long. Only images of a power of two bytes up to 1048576 have a wiring to "
-         "find, since n address lines reach exactly 2^n bytes."},
+         "the images are 3000 bytes long; only images of a power of two bytes up to 1048576 have a wiring to "
+         "find, since n address lines reach exactly 2^n bytes"},
         {"larger than any chip", std::vector<std::uint8_t>(2097152), std::vector<std::uint8_t>(2097152),
-         "The images are 2097152 bytes long. Only images of a power of two bytes up to 1048576 have a wiring "
-         "to find, since n address lines reach exactly 2^n bytes."},
+         "the images are 2097152 bytes long; only images of a power of two bytes up to 1048576 have a wiring "
+         "to find, since n address lines reach exactly 2^n bytes"},
         {"empty", {}, {},
-         "The images are 0 bytes long. Only images of a power of two bytes up to 1048576 have a wiring to "
-         "find, since n address lines reach exactly 2^n bytes."},
+         "the images are 0 bytes long; only images of a power of two bytes up to 1048576 have a wiring to "
+         "find, since n address lines reach exactly 2^n bytes"},
     };
 }
 

@@ -57,12 +57,12 @@ TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
     const std::vector<Case> cases = {
         // Addresses whose bits 0 and 1 differ swap places: 1 and 2, 5 and 6...
         {"A0 and A1 crossed", addressCrossed, 8, 1,
-         "Remapped through this wiring, the CPU image differs from the chip image in 8 of 16 bytes, the first at "
-         "address 0x00001 (remapped 0x02, chip image 0x01)."},
+         "remapped through this wiring, the CPU image differs from the chip image in 8 of 16 bytes, the first at "
+         "address 0x00001 (remapped 0x02, chip image 0x01)"},
         // Bytes whose bits 0 and 2 differ: 1, 3, 4, 6, 9, 11, 12, 14.
         {"D0 and D2 crossed", dataCrossed, 8, 1,
-         "Remapped through this wiring, the CPU image differs from the chip image in 8 of 16 bytes, the first at "
-         "address 0x00001 (remapped 0x04, chip image 0x01)."},
+         "remapped through this wiring, the CPU image differs from the chip image in 8 of 16 bytes, the first at "
+         "address 0x00001 (remapped 0x04, chip image 0x01)"},
     };
     for (const Case& c : cases) {
         const WiringCheck check = VerifyWiring(counting, c.Wrong, counting);
@@ -78,8 +78,8 @@ TEST_F(WiringVerificationTest, ImagesOfDifferentSizesNeverMatch)
     const std::vector<std::uint8_t> shorter(chip.begin(), chip.begin() + 2048);
     const WiringCheck check = VerifyWiring(cpu, wiring, shorter);
     EXPECT_FALSE(check.Matches);
-    EXPECT_EQ(check.Reason, "The CPU image is 4096 bytes long and the chip image 2048 bytes, so no wiring can "
-                            "turn one into the other.");
+    EXPECT_EQ(check.Reason, "the CPU image is 4096 bytes long and the chip image 2048 bytes, so no wiring can "
+                            "turn one into the other");
 }
 
 TEST_F(WiringVerificationTest, AWiringThatMovesBytesOutOfTheImageDoesNotMatch)
@@ -88,14 +88,14 @@ TEST_F(WiringVerificationTest, AWiringThatMovesBytesOutOfTheImageDoesNotMatch)
     tooLarge.AddressSource[12] = 0; // native A12 takes A0: address 1 goes to 4097
     const WiringCheck check = VerifyWiring(cpu, tooLarge, chip);
     EXPECT_FALSE(check.Matches);
-    EXPECT_EQ(check.Reason, "The wiring moves the byte at address 1 to address 4097, beyond the image's 4096 bytes.");
+    EXPECT_EQ(check.Reason, "the wiring moves the byte at address 1 to address 4097, beyond the image's 4096 bytes");
 }
 
 TEST(WiringVerification, AnEmptyImageDoesNotMatch)
 {
     const WiringCheck empty = VerifyWiring(std::vector<std::uint8_t>{}, NativeWiring(0), std::vector<std::uint8_t>{});
     EXPECT_FALSE(empty.Matches);
-    EXPECT_EQ(empty.Reason, "The CPU image is empty, so there is nothing to remap.");
+    EXPECT_EQ(empty.Reason, "the CPU image is empty, so there is nothing to remap");
 }
 
 } // namespace

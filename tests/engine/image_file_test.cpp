@@ -90,14 +90,15 @@ TEST_F(ImageFileTest, LoadRefusesFilesOverSixteenMebibytesBeforeReadingThem)
     EXPECT_EQ(ReadImageFile(folder / "good.bin", 5).size(), 5u);
 }
 
-TEST_F(ImageFileTest, LoadRefusesAFileThatChangesLengthWhileRead)
+// Files that the kernel makes up as they are read report a length of 0 (in
+// /proc) or of a page (in /sys) and hold something else.
+TEST_F(ImageFileTest, LoadRefusesAFileWhoseLengthIsMadeUp)
 {
-    // Such files report a length of one page but hold less.
-    const std::filesystem::path shrinking = "/sys/kernel/mm/transparent_hugepage/enabled";
+    const std::filesystem::path sysFile = "/sys/kernel/mm/transparent_hugepage/enabled";
     struct stat info {};
-    if (::stat(shrinking.c_str(), &info) != 0 || info.st_size != 4096)
-        GTEST_SKIP() << "no file here whose length changes under a read";
-    ExpectLoadRefused(shrinking, "changed in length");
+    if (::stat(sysFile.c_str(), &info) == 0 && info.st_size == 4096)
+        ExpectLoadRefused(sysFile, "its length cannot be known before reading");
+    ExpectLoadRefused("/proc/self/status", "its length cannot be known before reading");
 }
 
 TEST_F(ImageFileTest, LoadRefusesAnUnreadableFile)

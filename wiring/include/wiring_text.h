@@ -27,7 +27,8 @@ public:
 // pin number (leading zeros allowed, as the window labels pins "01".."32"),
 // LINE one of "A0".."A19" or "D0".."D7" as written in the pin boxes. Pin
 // numbers outside the package are left for WiringErrors to name. Throws
-// WiringTextError saying what was expected and what was found.
+// WiringTextError saying what was expected and what was found, and for a
+// reversed pair such as "A5=7" the pair the right way round.
 PinAssignment ParsePinAssignment(std::string_view text);
 
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end

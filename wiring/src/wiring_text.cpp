@@ -75,8 +75,17 @@ PinAssignment ParsePinAssignment(std::string_view text)
     const std::string_view pinText = Trim(whole.substr(0, equals));
     const std::string_view lineText = Trim(whole.substr(equals + 1));
     const std::optional<int> pin = Decimal(pinText, MaxPinDigits);
-    if (!pin)
-        throw WiringTextError("expected a pin number before \"=\", " + Found(pinText));
+    if (!pin) {
+        std::string message = "expected a pin number before \"=\", " + Found(pinText);
+        // "A5=7": the two parts the wrong way round.
+        if (ParseCpuLine(pinText) && Decimal(lineText, MaxPinDigits)) {
+            message += "; pins come first: ";
+            message += lineText;
+            message += '=';
+            message += pinText;
+        }
+        throw WiringTextError(message);
+    }
     const std::optional<CpuLine> line = ParseCpuLine(lineText);
     if (!line)
         throw WiringTextError("expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(lineText));

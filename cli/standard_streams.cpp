@@ -1,0 +1,49 @@
+#include "standard_streams.h"
+
+#include "byte_count.h"
+#include "diagnostics.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace romwire::cli {
+
+bool IsStandardStream(const std::filesystem::path& name) { return name == "-"; }
+
+std::string InputName(const std::filesystem::path& name)
+{
+    return IsStandardStream(name) ? std::string("standard input") : name.string();
+}
+
+std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_view what)
+{
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t block[65536];
+    for (;;) {
+        const std::size_t got = std::fread(block, 1, sizeof block, stdin);
+        bytes.insert(bytes.end(), block, block + got);
+        if (bytes.size() > maxSize)
+            throw Failure("cannot read standard input: it holds more than " + ByteCount(maxSize) + ", and no "
+                          + std::string(what) + " over " + ByteCount(maxSize) + " can be loaded");
+        if (got < sizeof block) {
+            if (std::ferror(stdin))
+                throw Failure("cannot read standard input: " + SystemReason(errno));
+            return bytes;
+        }
+    }
+}
+
+void WriteStandardOutput(std::span<const std::uint8_t> bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+        throw Failure("cannot write to standard output: "
+                      + (errno != 0 ? SystemReason(errno) : std::string("the write failed")));
+}
+
+void WriteStandardOutput(std::string_view text)
+{
+    WriteStandardOutput(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+} // namespace romwire::cli

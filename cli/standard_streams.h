@@ -1,0 +1,33 @@
+#pragma once
+
+// Standard input and output as files: "-" names them in INPUT, --wiring and
+// -o, as in other Unix tools.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace romwire::cli {
+
+// Whether `name` is "-", standard input or output.
+bool IsStandardStream(const std::filesystem::path& name);
+
+// How messages name `name`: "standard input" for "-", else the name itself.
+std::string InputName(const std::filesystem::path& name);
+
+// Reads standard input whole: at most maxSize bytes, `what` naming such
+// data ("image") in the message for more. Throws Failure "cannot read
+// standard input: <reason>" when it cannot be read or holds more.
+std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_view what);
+
+// Writes `bytes` or `text` to standard output and flushes it. Throws
+// Failure "cannot write to standard output: <reason>" when it cannot be
+// written whole (a full disk behind a redirection, a closed pipe).
+void WriteStandardOutput(std::span<const std::uint8_t> bytes);
+void WriteStandardOutput(std::string_view text);
+
+} // namespace romwire::cli

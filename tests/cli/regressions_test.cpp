@@ -1,0 +1,223 @@
+// Faults found when romwire-cli was tried with bad inputs, one named case
+// each: before its fix every case hung, lost a file, died or said something
+// untrue.
+
+#include "cli_test.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace romwire::test {
+namespace {
+
+class RegressionsTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        image = PutImage("game.bin", Size27C010, 1);
+        PutText("board.txt", "12=A1\n11=A0\n");
+        ASSERT_EQ(::mkfifo((folder / "w.fifo").c_str(), 0600), 0);
+        std::filesystem::create_hard_link(folder / "game.bin", folder / "hard.bin");
+        std::filesystem::create_symlink("game.bin", folder / "soft.bin");
+        std::filesystem::create_directory(folder / "x");
+        std::filesystem::create_directory_symlink("loop", folder / "loop");
+    }
+
+    // Every regular file in the test's folder, with its contents.
+    std::map<std::string, std::vector<std::uint8_t>> Files() const
+    {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path()))
+            if (!entry.is_symlink() && entry.is_regular_file())
+                files[std::filesystem::relative(entry.path(), folder.Path()).string()] = ReadFile(entry.path());
+        return files;
+    }
+
+    std::vector<std::uint8_t> image;
+};
+
+struct Refusal {
+    const char* Fault;
+    std::vector<std::string> Args;
+    int Status;
+    std::vector<std::string> Lines; // whole lines of stderr, in this order
+    CliSetting Setting = {};
+};
+
+TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
+{
+    PutText("big.txt", std::string(65537, '#'));
+    const std::vector<Refusal> cases = {
+        {"a FIFO as the wiring file hung in the open",
+         {"remap", "--wiring", "w.fifo", "-o", "chip.bin", "game.bin"},
+         1,
+         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
+        {"... in show too", {"show", "--chip", "27C010", "--wiring", "w.fifo"}, 1,
+         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
+        {"... and in wiring", {"wiring", "--wiring", "w.fifo"}, 1,
+         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
+        {"/dev/zero as the wiring file was read until memory ran out",
+         {"wiring", "--wiring", "/dev/zero"},
+         1,
+         {"romwire-cli: cannot read \"/dev/zero\": it is not a regular file"}},
+        {"... as was any large file",
+         {"wiring", "--wiring", "big.txt"},
+         1,
+         {"romwire-cli: cannot read \"big.txt\": the file is 65537 bytes long, and no wiring file over 65536 "
+          "bytes can be loaded"}},
+        {"the output replaced the wiring file",
+         {"remap", "--wiring", "board.txt", "-o", "board.txt", "game.bin"},
+         1,
+         {"romwire-cli: the output \"board.txt\" would replace the wiring file \"board.txt\"; name an output "
+          "elsewhere",
+          "romwire-cli: nothing was written"}},
+        {"... and the input through a hard link",
+         {"remap", "-o", "hard.bin", "game.bin"},
+         1,
+         {"romwire-cli: the output \"hard.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
+        {"... through a symbolic link",
+         {"remap", "-o", "soft.bin", "game.bin"},
+         1,
+         {"romwire-cli: the output \"soft.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
+        {"... through x/..",
+         {"remap", "-o", "x/../game.bin", "game.bin"},
+         1,
+         {"romwire-cli: the output \"x/../game.bin\" would replace the input \"game.bin\"; name an output "
+          "elsewhere"}},
+        {"... and another input of the batch, under another name",
+         {"remap", "--output-dir", "x", "game.bin", "other.bin"},
+         1,
+         {"romwire-cli: the output \"x/game.bin\" would replace the input \"other.bin\"; name an output elsewhere"}},
+        {"... and the chip image of detect",
+         {"detect", "--cpu-image", "game.bin", "--chip-image", "hard.bin", "-o", "soft.bin"},
+         1,
+         {"romwire-cli: the output \"soft.bin\" would replace the CPU image \"game.bin\"; name an output elsewhere",
+          "romwire-cli: nothing was written"}},
+        {"the file-size limit killed the program and left a temporary file",
+         {"remap", "-o", "chip.bin", "game.bin"},
+         1,
+         {"romwire-cli: warning: no pin is rewired: every pin keeps its native line, so each output is a copy of its "
+          "input",
+          "romwire-cli: cannot write \"chip.bin\": file too large", "romwire-cli: nothing was written"},
+         FileSizeLimit(102400)},
+        {"a symbolic loop was said not to exist",
+         {"remap", "--wiring", "loop/board.txt", "-o", "chip.bin", "game.bin"},
+         1,
+         {"romwire-cli: cannot read \"loop/board.txt\": too many levels of symbolic links"}},
+        {"a file the kernel makes up was said to be empty",
+         {"remap", "-o", "chip.bin", "/proc/self/status"},
+         1,
+         {"romwire-cli: cannot read \"/proc/self/status\": its length cannot be known before reading, as it is "
+          "made up while it is read"}},
+        {"--inverse undid an image whose bytes had overwritten each other",
+         {"remap", "--inverse", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"},
+         1,
+         {"romwire-cli: large.bin: --inverse cannot undo the remap of an image over 1048576 bytes: only that many "
+          "addresses exist, so its bytes overwrite each other"}},
+    };
+    WriteFile(folder / "large.bin", RandomBytes((std::size_t{1} << 20) + 3, 2));
+    PutImage("other.bin", Size27C010, 4);
+    std::filesystem::create_hard_link(folder / "other.bin", folder / "x" / "game.bin");
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.Fault);
+        const auto before = Files();
+        const CliRun run = Run(c.Args, c.Setting);
+        ASSERT_FALSE(run.TimedOut);
+        EXPECT_EQ(run.Signal, 0);
+        EXPECT_EQ(run.Status, c.Status) << run.Err;
+        EXPECT_TRUE(AllLinesPrefixed(run.Err)) << run.Err;
+        std::size_t from = 0;
+        for (const std::string& line : c.Lines) {
+            const std::size_t at = run.Err.find(line + "\n", from);
+            EXPECT_TRUE(at != std::string::npos && (at == 0 || run.Err[at - 1] == '\n'))
+                << "missing line: " << line << "\nin:\n"
+                << run.Err;
+            if (at != std::string::npos)
+                from = at + line.size();
+        }
+        EXPECT_TRUE(Files() == before) << "a file was written, changed or left behind";
+    }
+}
+
+TEST_F(RegressionsTest, AWiringFileInAFolderThatMayNotBeEnteredSaysSo)
+{
+    std::filesystem::create_directory(folder / "locked");
+    PutText("locked/board.txt", "12=A1\n");
+    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
+    // The test's own folder must let the ordinary user in.
+    std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const CliRun run = Run({"wiring", "--wiring", "locked/board.txt"}, AsOrdinaryUser());
+    if (::geteuid() != 0 && ::access((folder / "locked" / "board.txt").c_str(), R_OK) == 0)
+        GTEST_SKIP() << "this user may enter any folder";
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "romwire-cli: cannot read \"locked/board.txt\": permission denied\n");
+}
+
+TEST_F(RegressionsTest, ABatchThatFailsHalfwaySaysWhatWasWritten)
+{
+    // The first output fits under the file-size limit, the second does not.
+    PutImage("b.bin", Size27C020, 3);
+    std::filesystem::create_directory(folder / "out");
+    const CliRun run = Run({"remap", "--pin", "12=A1", "--pin", "11=A0", "--output-dir", "out", "game.bin", "b.bin"},
+                           FileSizeLimit(200000));
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Err, "romwire-cli: cannot write \"out/b.bin\": file too large\n"
+                       "romwire-cli: nothing was written for b.bin, but the output before it was written\n");
+    EXPECT_EQ(Read("out/game.bin"), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"b.bin", "board.txt", "game.bin", "hard.bin", "loop", "out",
+                                                          "soft.bin", "w.fifo", "x"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "out"), {}), 1);
+}
+
+TEST_F(RegressionsTest, EveryEmptyNameIsAUsageErrorThatNamesTheOption)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"remap", "--wiring", "", "-o", "chip.bin", "game.bin"}, "--wiring needs a file name, not an empty text"},
+        {{"remap", "--wiring=", "-o", "chip.bin", "game.bin"}, "--wiring needs a file name, not an empty text"},
+        {{"remap", "-o", "", "game.bin"}, "-o needs a file name, not an empty text"},
+        {{"remap", "--output-dir", "", "game.bin"}, "--output-dir needs a folder name, not an empty text"},
+        {{"remap", "-o", "chip.bin", ""}, "INPUT needs a file name, not an empty text"},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", ""},
+         "-o needs a file name, not an empty text"},
+        {{"detect", "--cpu-image", "", "--chip-image", "game.bin"}, "--cpu-image needs a file name, not an empty text"},
+        {{"probe", "--chip", "27C010", "--output="}, "--output needs a file name, not an empty text"},
+        {{"show", "--chip", ""}, "--chip needs a part number, such as 27C040, not an empty text"},
+    };
+    for (const auto& [args, message] : cases) {
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.Status, 2) << message;
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')), "romwire-cli: " + message);
+        EXPECT_EQ(run.Out, "");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "chip.bin"));
+}
+
+TEST_F(RegressionsTest, WhatWasRefusedBeforeIsTaken)
+{
+    // A byte-order mark, as some Windows editors save it, was refused.
+    PutText("bom.txt", "\xEF\xBB\xBF" "12=A1\r\n11=A0\r\n");
+    const CliRun bom = Run({"remap", "--wiring", "bom.txt", "-o", "chip.bin", "game.bin"});
+    EXPECT_EQ(bom.Status, 0) << bom.Err;
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
+
+    // One byte was "1 bytes".
+    WriteFile(folder / "one.bin", {0x42});
+    EXPECT_EQ(Run({"remap", "-o", "out.bin", "one.bin"}).Err,
+              "romwire-cli: one.bin: the image is 1 byte long, which is no chip's size (131072, 262144, 524288 or "
+              "1048576 bytes); --any-size remaps it all the same\nromwire-cli: nothing was written\n");
+}
+
+TEST_F(RegressionsTest, AddressesFoldedAboveOneMebibyteAreTold)
+{
+    const auto large = RandomBytes((std::size_t{1} << 20) + 3, 2);
+    WriteFile(folder / "large.bin", large);
+    const CliRun run = Run({"remap", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Err, "romwire-cli: warning: large.bin: only the first 1048576 bytes of addresses exist (A0 to A19), "
+                       "so the bytes from address 1048576 on land on those below them: 3 bytes were overwritten\n");
+    EXPECT_EQ(Read("out.bin"), ChipImage(large, {{12, "A1"}, {11, "A0"}}));
+}
+
+} // namespace
+} // namespace romwire::test
