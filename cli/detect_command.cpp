@@ -137,14 +137,11 @@ void Detect(const DetectOptions& options)
     }
 
     const std::string file = WiringFile(detection);
-    if (options.Output.empty() || IsStandardStream(options.Output)) {
-        WriteStandardOutput(file);
-        return;
-    }
     try {
-        WriteImageFile(options.Output, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
-    } catch (const RemapError& error) {
-        Fail(options, {FileFailureText(error)});
+        WriteOutput(options.Output.empty() ? "-" : options.Output,
+                    std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+    } catch (const Failure& failure) {
+        Fail(options, {failure.what()});
     }
 }
 

@@ -1,5 +1,10 @@
 #include "output_rules.h"
 
+#include "diagnostics.h"
+#include "image_file.h"
+#include "remap_error.h"
+#include "standard_streams.h"
+
 #include <system_error>
 
 namespace romwire::cli {
@@ -36,6 +41,19 @@ std::optional<std::string> OutputFolderProblem(const std::filesystem::path& fold
     if (!std::filesystem::is_directory(status))
         return "the output folder " + Quoted(folder) + " is not a folder";
     return std::nullopt;
+}
+
+void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8_t> bytes)
+{
+    if (IsStandardStream(output)) {
+        WriteStandardOutput(bytes);
+        return;
+    }
+    try {
+        WriteImageFile(output, bytes);
+    } catch (const RemapError& error) {
+        throw Failure(FileFailureText(error));
+    }
 }
 
 std::optional<std::filesystem::path> OutputInFolder(const std::filesystem::path& folder,

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -31,6 +32,11 @@ std::optional<std::string> OutputFolderProblem(const std::filesystem::path& fold
 // that names no file (".", "..").
 std::optional<std::filesystem::path> OutputInFolder(const std::filesystem::path& folder,
                                                     const std::filesystem::path& input);
+
+// Writes `bytes` as the output `output`: replacing the file whole, or to
+// standard output for "-". Throws Failure `cannot write "x": <reason>` when
+// it cannot be written; a file is then as it was.
+void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
 
 // "\"<path>\"", the way every message names a file.
 std::string Quoted(const std::filesystem::path& path);

@@ -1,9 +1,8 @@
 #include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
-#include "image_file.h"
+#include "output_rules.h"
 #include "probe_image.h"
-#include "remap_error.h"
 #include "standard_streams.h"
 
 #include <limits>
@@ -46,14 +45,10 @@ void WriteProbe(const ProbeOptions& options)
 {
     const std::uint64_t seed = options.Seed.empty() ? DefaultSeed : *ParseSeed(options.Seed);
     const std::vector<std::uint8_t> probe = MakeProbeImage(*options.Chip.Chip(), seed);
-    if (IsStandardStream(options.Output)) {
-        WriteStandardOutput(probe);
-        return;
-    }
     try {
-        WriteImageFile(options.Output, probe);
-    } catch (const RemapError& error) {
-        throw Failure(FileFailureText(error) + "\nnothing was written");
+        WriteOutput(options.Output, probe);
+    } catch (const Failure& failure) {
+        throw Failure(std::string(failure.what()) + (IsStandardStream(options.Output) ? "" : "\nnothing was written"));
     }
 }
 

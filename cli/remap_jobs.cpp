@@ -160,15 +160,7 @@ void RunRemapJob(const RemapJob& job)
             throw Failure(DoesNotFit(job));
         throw;
     }
-    if (IsStandardStream(job.Output)) {
-        WriteStandardOutput(output);
-        return;
-    }
-    try {
-        WriteImageFile(job.Output, output);
-    } catch (const RemapError& error) {
-        throw Failure(FileFailureText(error));
-    }
+    WriteOutput(job.Output, output);
 }
 
 } // namespace romwire::cli

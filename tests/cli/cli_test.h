@@ -18,6 +18,21 @@ inline const std::size_t Size27C020 = Datasheet("27C020").Size;
 inline const std::size_t Size27C040 = Datasheet("27C040").Size;
 inline const std::size_t Size27C080 = Datasheet("27C080").Size;
 
+// Each of `lines` stands in `err` as a whole line, in this order, among
+// others.
+inline void ExpectLinesInOrder(const std::string& err, const std::vector<std::string>& lines)
+{
+    std::size_t from = 0;
+    for (const std::string& line : lines) {
+        const std::size_t at = err.find(line + "\n", from);
+        EXPECT_TRUE(at != std::string::npos && (at == 0 || err[at - 1] == '\n'))
+            << "missing line: " << line << "\nin:\n"
+            << err;
+        if (at != std::string::npos)
+            from = at + line.size();
+    }
+}
+
 class CliTest : public ::testing::Test {
 protected:
     std::vector<std::uint8_t> PutImage(const std::string& name, std::size_t size, std::uint32_t seed)

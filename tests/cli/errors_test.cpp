@@ -48,15 +48,7 @@ protected:
         EXPECT_EQ(run.Status, c.Status) << run.Err;
         EXPECT_EQ(run.Out, "");
         EXPECT_TRUE(AllLinesPrefixed(run.Err)) << run.Err;
-        std::size_t from = 0;
-        for (const std::string& line : c.Lines) {
-            const std::size_t at = run.Err.find(line + "\n", from);
-            EXPECT_TRUE(at != std::string::npos && (at == 0 || run.Err[at - 1] == '\n'))
-                << "missing line: " << line << "\nin:\n"
-                << run.Err;
-            if (at != std::string::npos)
-                from = at + line.size();
-        }
+        ExpectLinesInOrder(run.Err, c.Lines);
         EXPECT_TRUE(Snapshot() == before) << "the run wrote or left something behind";
     }
 };
