@@ -40,10 +40,12 @@ CliSetting FileSizeLimit(std::uint64_t bytes)
     return setting;
 }
 
-CliSetting AsOrdinaryUser()
+CliSetting AsOrdinaryUser(const std::filesystem::path& folder)
 {
     CliSetting setting;
     setting.AsOrdinaryUser = true;
+    setting.Program = folder / "romwire-cli";
+    std::filesystem::copy_file(ROMWIRE_CLI_PATH, setting.Program, std::filesystem::copy_options::overwrite_existing);
     return setting;
 }
 
@@ -58,7 +60,8 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
     const std::filesystem::path errPath = capture / "stderr";
     std::ofstream(inPath, std::ios::binary) << setting.Stdin;
 
-    std::vector<std::string> argvText = {ROMWIRE_CLI_PATH};
+    std::vector<std::string> argvText = {setting.Program.empty() ? std::string(ROMWIRE_CLI_PATH)
+                                                                 : setting.Program.string()};
     argvText.insert(argvText.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argvText)

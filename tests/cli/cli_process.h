@@ -23,11 +23,14 @@ struct CliSetting {
     std::string Stdin;                        // what standard input holds
     std::optional<std::uint64_t> FileSizeLimit; // ulimit -f, in bytes
     bool AsOrdinaryUser = false;              // when run as root, as "nobody", for whom permissions count
+    std::filesystem::path Program;            // another copy of romwire-cli to run; empty for the built one
 };
 
 CliSetting WithStandardInput(std::string text);
 CliSetting FileSizeLimit(std::uint64_t bytes);
-CliSetting AsOrdinaryUser();
+// As "nobody", from a copy of the program in `folder`: the build may lie
+// in a folder that only its owner may enter.
+CliSetting AsOrdinaryUser(const std::filesystem::path& folder);
 
 // Runs romwire-cli with `args` in the folder `folder` and collects its exit
 // status and everything it printed. A run that takes more than a minute is

@@ -139,7 +139,7 @@ TEST_F(RegressionsTest, AWiringFileInAFolderThatMayNotBeEnteredSaysSo)
     // The test's own folder must let the ordinary user in.
     std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
-    const CliRun run = Run({"wiring", "--wiring", "locked/board.txt"}, AsOrdinaryUser());
+    const CliRun run = Run({"wiring", "--wiring", "locked/board.txt"}, AsOrdinaryUser(folder.Path()));
     if (::geteuid() != 0 && ::access((folder / "locked" / "board.txt").c_str(), R_OK) == 0)
         GTEST_SKIP() << "this user may enter any folder";
     EXPECT_EQ(run.Status, 1);
