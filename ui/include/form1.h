@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QProgressBar;
@@ -21,6 +22,7 @@ class QPushButton;
 namespace romwire {
 
 class PickComboBox;
+struct FittedText;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -40,6 +42,9 @@ public:
 
 private:
     void MakeControls();
+    // Every text that a box, button or label of the window can show, with
+    // the width of its field.
+    std::vector<FittedText> ShownTexts() const;
 
     // The five handlers, each doing its steps in order.
     void Command1Click(); // Open

@@ -7,6 +7,7 @@
 #include "progress_bar_sink.h"
 #include "qt_window_dialogs.h"
 #include "remap_error.h"
+#include "window_font.h"
 #include "window_layout.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,11 @@ constexpr int FixedPinCount()
 }
 static_assert(FixedPinCount() == 4, "the fixed pin boxes are Combo4 to Combo7");
 
+const QString OpenCaption = QStringLiteral("Open");
+const QString SaveCaption = QStringLiteral("Save");
+const QString ChipBoxText = QStringLiteral("Target Chip");
+const QString LoadingStatus = QStringLiteral("Loading");
+const QString SavingStatus = QStringLiteral("Saving");
 const QString OpenFilter = QStringLiteral("PRG.bin or CHR.bin (*.bin)");
 const QString SaveFilter = QStringLiteral("Binary file (*.bin)");
 const QString ProposedOutputName = QStringLiteral("Output.bin");
@@ -92,6 +98,10 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs) : dialogs_(std::move(dialog
     setWindowIcon(ApplicationIcon());
     setFixedSize(layout::ClientSize);
     MakeControls();
+    // One font for the whole window, set here once; the controls inherit it.
+    const QFont fitting = FittingFont(font(), ShownTexts());
+    if (fitting != font())
+        setFont(fitting);
 }
 
 Form1::~Form1() = default;
@@ -130,7 +140,7 @@ void Form1::MakeControls()
     label3_->setAlignment(Qt::AlignCenter);
     label3_->setGeometry(ToPixels(layout::Label3));
 
-    command1_ = new QPushButton(QStringLiteral("Open"), this);
+    command1_ = new QPushButton(OpenCaption, this);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(ToPixels(layout::Command1));
     connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
@@ -138,7 +148,7 @@ void Form1::MakeControls()
     combo1_ = new PickComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
     combo1_->setGeometry(ToPixels(layout::Combo1));
-    combo1_->SetText(QStringLiteral("Target Chip"));
+    combo1_->SetText(ChipBoxText);
     combo1_->setEnabled(false);
     connect(combo1_, &PickComboBox::Click, this, &Form1::Combo1Click);
 
@@ -173,7 +183,7 @@ void Form1::MakeControls()
         }
     }
 
-    command2_ = new QPushButton(QStringLiteral("Save"), this);
+    command2_ = new QPushButton(SaveCaption, this);
     command2_->setObjectName(QStringLiteral("Command2"));
     command2_->setGeometry(ToPixels(layout::Command2));
     command2_->setEnabled(false);
@@ -185,6 +195,39 @@ void Form1::MakeControls()
     progressBar1_->setRange(0, 100);
     progressBar1_->setValue(0);
     progressBar1_->setTextVisible(false);
+}
+
+std::vector<FittedText> Form1::ShownTexts() const
+{
+    // Every pin box is as wide as every other, so each is held to every text
+    // that any pin box can show.
+    std::vector<QString> pinTexts;
+    for (int line = 0; line < AddressLineLimit; ++line)
+        pinTexts.push_back(ToQString(AddressLineText(line)));
+    for (int line = 0; line < DataLineLimit; ++line)
+        pinTexts.push_back(ToQString(DataLineText(line)));
+    for (const Dip32Pin& pin : Dip32PinMap)
+        if (pin.Role == PinRole::FixedPin)
+            pinTexts.push_back(ToQString(pin.FixedText));
+    std::vector<QString> chipTexts = {ChipBoxText};
+    for (const ChipProfile& chip : ChipCatalogue) {
+        chipTexts.push_back(ToQString(chip.DisplayName));
+        for (const FixedSlot& fixed : chip.FixedSlots)
+            pinTexts.push_back(ToQString(fixed.Text));
+    }
+
+    std::vector<FittedText> texts;
+    for (const PickComboBox* box : findChildren<PickComboBox*>(QString(), Qt::FindDirectChildrenOnly))
+        for (const QString& text : box == combo1_ ? chipTexts : pinTexts)
+            texts.push_back({text, TextFieldWidth(*box)});
+    for (const QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!label->text().isEmpty())
+            texts.push_back({label->text(), TextFieldWidth(*label)});
+    for (const QString& status : {LoadingStatus, SavingStatus})
+        texts.push_back({status, TextFieldWidth(*label3_)});
+    for (const QPushButton* button : {command1_, command2_})
+        texts.push_back({button->text(), TextFieldWidth(*button)});
+    return texts;
 }
 
 void Form1::Command1Click()
@@ -212,7 +255,7 @@ void Form1::Command1Click()
     else
         dialogs_->ShowMessage(SizeWarningTitle, SizeWarning);
 
-    label3_->setText(QStringLiteral("Loading"));
+    label3_->setText(LoadingStatus);
     // Draws the status text; user input waits until the handler is done.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ProgressBarSink progress(*progressBar1_);
@@ -282,7 +325,7 @@ void Form1::Command2Click()
     if (!path)
         return;
 
-    label3_->setText(QStringLiteral("Saving"));
+    label3_->setText(SavingStatus);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ProgressBarSink progress(*progressBar1_);
     try {

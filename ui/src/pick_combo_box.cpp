@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
 
 namespace romwire {
@@ -64,6 +66,13 @@ void PickComboBox::ShowEntry(int position)
         return;
     setCurrentIndex(position);
     SetText(itemText(position));
+}
+
+QRect PickComboBox::TextFieldRect() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
 }
 
 void PickComboBox::showPopup()

@@ -45,6 +45,9 @@ public:
     // holds no entry.
     void ShowEntry(int position);
 
+    // The text field as the style lays it out, in the box's coordinates.
+    QRect TextFieldRect() const;
+
     // Opens the list with the entry that the box shows highlighted, or none
     // when it shows no entry's text.
     void showPopup() override;
