@@ -7,6 +7,7 @@
 #include "progress_bar_sink.h"
 #include "qt_window_dialogs.h"
 #include "remap_error.h"
+#include "window_accessibility.h"
 #include "window_font.h"
 #include "window_layout.h"
 
@@ -93,6 +94,7 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs) : dialogs_(std::move(dialog
 {
     if (!dialogs_)
         dialogs_ = std::make_unique<QtWindowDialogs>(this);
+    InstallWindowAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QString::fromLatin1(ApplicationName));
     setWindowIcon(ApplicationIcon());
@@ -118,8 +120,9 @@ void Form1::MakeControls()
     shape1->setGeometry(ToPixels(layout::Shape1));
 
     for (const Dip32Pin& pin : Dip32PinMap) {
-        auto* label = new QLabel(PinNumberText(pin.Pin), this);
+        auto* label = new AnnouncedLabel(PinNumberText(pin.Pin), this);
         label->setObjectName(IndexedName("Label1", pin.Pin));
+        label->setAccessibleName(QStringLiteral("Pin %1 number").arg(pin.Pin));
         label->setAutoFillBackground(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setGeometry(ToPixels(layout::PinLabel(pin.Side, pin.Row)));
@@ -129,24 +132,28 @@ void Form1::MakeControls()
     shape2->setObjectName(QStringLiteral("Shape2"));
     shape2->setGeometry(ToPixels(layout::Shape2));
 
-    auto* label2 = new QLabel(this);
+    auto* label2 = new AnnouncedLabel(this);
     label2->setObjectName(QStringLiteral("Label2"));
+    label2->setAccessibleName(QStringLiteral("Notch"));
     label2->setAutoFillBackground(true);
     label2->setGeometry(ToPixels(layout::Label2));
 
-    label3_ = new QLabel(this);
+    label3_ = new AnnouncedLabel(this);
     label3_->setObjectName(QStringLiteral("Label3"));
+    label3_->setAccessibleName(QStringLiteral("Status"));
     label3_->setAutoFillBackground(true);
     label3_->setAlignment(Qt::AlignCenter);
     label3_->setGeometry(ToPixels(layout::Label3));
 
     command1_ = new QPushButton(OpenCaption, this);
     command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setAccessibleDescription(QStringLiteral("Open a ROM image"));
     command1_->setGeometry(ToPixels(layout::Command1));
     connect(command1_, &QPushButton::clicked, this, &Form1::Command1Click);
 
     combo1_ = new PickComboBox(this);
     combo1_->setObjectName(QStringLiteral("Combo1"));
+    combo1_->setAccessibleName(QStringLiteral("Target chip"));
     combo1_->setGeometry(ToPixels(layout::Combo1));
     combo1_->SetText(ChipBoxText);
     combo1_->setEnabled(false);
@@ -155,6 +162,7 @@ void Form1::MakeControls()
     int fixedBoxNumber = FirstFixedBoxNumber;
     for (const Dip32Pin& pin : Dip32PinMap) {
         auto* box = new PickComboBox(this);
+        box->setAccessibleName(QStringLiteral("Pin %1").arg(pin.Pin));
         box->setGeometry(ToPixels(layout::PinBox(pin.Side, pin.Row)));
         box->setEnabled(false);
         switch (pin.Role) {
@@ -185,12 +193,14 @@ void Form1::MakeControls()
 
     command2_ = new QPushButton(SaveCaption, this);
     command2_->setObjectName(QStringLiteral("Command2"));
+    command2_->setAccessibleDescription(QStringLiteral("Save the remapped image"));
     command2_->setGeometry(ToPixels(layout::Command2));
     command2_->setEnabled(false);
     connect(command2_, &QPushButton::clicked, this, &Form1::Command2Click);
 
     progressBar1_ = new QProgressBar(this);
     progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar1_->setAccessibleName(QStringLiteral("Progress"));
     progressBar1_->setGeometry(ToPixels(layout::ProgressBar1));
     progressBar1_->setRange(0, 100);
     progressBar1_->setValue(0);

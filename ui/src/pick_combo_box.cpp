@@ -1,6 +1,7 @@
 #include "pick_combo_box.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -56,6 +57,10 @@ int PickComboBox::ListIndex() const { return currentIndex(); }
 void PickComboBox::SetText(const QString& text)
 {
     setEditText(text);
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent changed(this, text);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QString PickComboBox::Text() const { return currentText(); }
