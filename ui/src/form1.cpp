@@ -1,7 +1,9 @@
 #include "form1.h"
 
 #include "application_identity.h"
+#include "board_wiring.h"
 #include "chip_catalogue.h"
+#include "chip_part_number.h"
 #include "outline_shape.h"
 #include "pick_combo_box.h"
 #include "progress_bar_sink.h"
@@ -10,12 +12,22 @@
 #include "window_accessibility.h"
 #include "window_font.h"
 #include "window_layout.h"
+#include "wiring_file.h"
+#include "wiring_rules.h"
+#include "wiring_text.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QUrl>
 
 #include <new>
 #include <string>
@@ -49,6 +61,9 @@ const QString SizeWarning = QStringLiteral("Do you want to mess up your EPROM? C
 const QString WriteFailedAdvice =
     QStringLiteral("Nothing was saved, and a file already there is unchanged. Save again to another place, "
                    "or once the reason above is put right.");
+const QString WiringFilter = QStringLiteral("Wiring file (*.txt);;Any file (*)");
+const QString ProposedWiringName = QStringLiteral("wiring.txt");
+const QString NoPinChanged = QStringLiteral("No pin was changed.");
 const QString OutOfMemoryOnSave =
     QStringLiteral("There is not enough memory to build the output image. Nothing was saved; close other programs "
                    "and save again.");
@@ -80,6 +95,44 @@ QString PinNumberText(int pin) { return QStringLiteral("%1").arg(pin, 2, 10, QLa
 
 QString IndexedName(const char* array, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index); }
 
+QString Lines(const std::vector<std::string>& texts)
+{
+    QString joined;
+    for (const std::string& text : texts)
+        joined += QStringLiteral("\n") + ToQString(text) + QStringLiteral(".");
+    return joined;
+}
+
+// The wiring that the working tables hold, pin by pin: every pin of a
+// native line that the chip has, with the CPU line its column holds. The
+// columns of the lines above hold no bit of an image of the chip's size, so
+// what they hold does not matter unless it is one of the chip's own lines,
+// which a setup made for another chip can have put there: the pin is then
+// stated too, for WiringErrors to name, since no wiring file can say it.
+Wiring WiringOfColumns(const ColumnChoices& columns, const ChipProfile& chip)
+{
+    BoardWiring board;
+    board.AddressLineCount = chip.AddressLineCount;
+    board.AddressSource = columns.Address;
+    board.DataSource = columns.Data;
+    Wiring wiring = PinWiring(board);
+    for (int native = chip.AddressLineCount; native < AddressLineLimit; ++native) {
+        const int line = columns.Address[std::size_t(native)];
+        if (line < chip.AddressLineCount)
+            wiring.Connect(PinOf(AddressSlotOfNativeLine(native)), CpuLine{LineKind::Address, line});
+    }
+    return wiring;
+}
+
+// The one local file that a drag brings, or none.
+std::optional<QString> DroppedFile(const QMimeData& data)
+{
+    const QList<QUrl> urls = data.urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile())
+        return std::nullopt;
+    return urls.front().toLocalFile();
+}
+
 void RemoveAllItems(PickComboBox& box)
 {
     for (int position = box.ListCount() - 1; position >= 0; --position)
@@ -99,7 +152,9 @@ Form1::Form1(std::unique_ptr<WindowDialogs> dialogs) : dialogs_(std::move(dialog
     setWindowTitle(QString::fromLatin1(ApplicationName));
     setWindowIcon(ApplicationIcon());
     setFixedSize(layout::ClientSize);
+    setAcceptDrops(true);
     MakeControls();
+    MakeContextMenu();
     // One font for the whole window, set here once; the controls inherit it.
     const QFont fitting = FittingFont(font(), ShownTexts());
     if (fitting != font())
@@ -207,6 +262,17 @@ void Form1::MakeControls()
     progressBar1_->setTextVisible(false);
 }
 
+void Form1::MakeContextMenu()
+{
+    contextMenu_ = new QMenu(this);
+    loadWiring_ = contextMenu_->addAction(QStringLiteral("Load wiring\u2026"));
+    loadWiring_->setObjectName(QStringLiteral("LoadWiring"));
+    connect(loadWiring_, &QAction::triggered, this, &Form1::LoadWiringClick);
+    saveWiring_ = contextMenu_->addAction(QStringLiteral("Save wiring\u2026"));
+    saveWiring_->setObjectName(QStringLiteral("SaveWiring"));
+    connect(saveWiring_, &QAction::triggered, this, &Form1::SaveWiringClick);
+}
+
 std::vector<FittedText> Form1::ShownTexts() const
 {
     // Every pin box is as wide as every other, so each is held to every text
@@ -249,10 +315,14 @@ void Form1::Command1Click()
     const std::optional<QString> path = dialogs_->ChooseFileToOpen(QCoreApplication::applicationDirPath(), OpenFilter);
     if (!path)
         return;
+    OpenImage(*path);
+}
 
+void Form1::OpenImage(const QString& path)
+{
     std::optional<ChipProfile> chip;
     try {
-        chip = session_.LoadImage(ToFilesystemPath(*path));
+        chip = session_.LoadImage(ToFilesystemPath(path));
     } catch (const RemapError& error) {
         // The session is as it was, and nothing in the window has changed yet.
         dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()));
@@ -356,6 +426,116 @@ void Form1::Command2Click()
     } catch (const RemapError& error) {
         dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
     }
+}
+
+bool Form1::ChipIsSetUpForCurrentImage() const
+{
+    // "Save" is enabled once a chip has been chosen, and the address-pin
+    // boxes hold as many entries as the chip of the last choice has lines.
+    const std::optional<ChipProfile> chip = FindChipBySize(session_.ImageSize());
+    return chip && command2_->isEnabled() && combo2_[0]->ListCount() == chip->AddressLineCount;
+}
+
+void Form1::contextMenuEvent(QContextMenuEvent* event)
+{
+    const bool setUp = ChipIsSetUpForCurrentImage();
+    loadWiring_->setEnabled(setUp);
+    saveWiring_->setEnabled(setUp);
+    contextMenu_->popup(event->globalPos());
+}
+
+void Form1::LoadWiringClick()
+{
+    if (handlerRunning_ || !ChipIsSetUpForCurrentImage())
+        return;
+    const HandlerScope scope(handlerRunning_);
+    const ChipProfile chip = *FindChipBySize(session_.ImageSize());
+
+    const std::optional<QString> path = dialogs_->ChooseFileToOpen(QString(), WiringFilter);
+    if (!path)
+        return;
+    Wiring wiring;
+    try {
+        wiring = ReadWiringFile(ToFilesystemPath(*path));
+    } catch (const RemapError& error) {
+        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + NoPinChanged);
+        return;
+    } catch (const WiringTextError& error) {
+        dialogs_->ShowMessage(MessageTitle(), QStringLiteral("Cannot load the wiring file: ")
+                                                  + FromEngineMessage(error.what()) + QStringLiteral(".\n\n")
+                                                  + NoPinChanged);
+        return;
+    }
+    if (const std::vector<std::string> errors = WiringErrors(wiring, chip); !errors.empty()) {
+        dialogs_->ShowMessage(MessageTitle(), QStringLiteral("The wiring in \"%1\" does not fit the %2:")
+                                                      .arg(*path, ToQString(PartNumber(chip)))
+                                                  + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged);
+        return;
+    }
+
+    // Each stated pin as a pick of its line in its box, in ascending pin
+    // order: the box shows the entry and the engine gets the pick's call.
+    for (const auto& [pin, line] : wiring.StatedPins()) {
+        const Dip32Pin at = *Dip32PinAt(pin);
+        if (at.Role == PinRole::AddressPin) {
+            const AddressPinSlot slot{at.Slot};
+            PickComboBox& box = *combo2_[std::size_t(slot.Index)];
+            box.ShowEntry(line.Number);
+            session_.ReassignAddressPin(slot, box.ListIndex());
+        } else {
+            const DataPinSlot slot{at.Slot};
+            PickComboBox& box = *combo3_[std::size_t(slot.Index)];
+            box.ShowEntry(line.Number);
+            session_.ReassignDataPin(slot, box.ListIndex());
+        }
+    }
+}
+
+void Form1::SaveWiringClick()
+{
+    if (handlerRunning_ || !ChipIsSetUpForCurrentImage())
+        return;
+    const HandlerScope scope(handlerRunning_);
+    const ChipProfile chip = *FindChipBySize(session_.ImageSize());
+
+    const std::optional<QString> path = dialogs_->ChooseFileToSave(ProposedWiringName, WiringFilter);
+    if (!path)
+        return;
+    // What "Save" would burn now, which need not be what the boxes show.
+    const Wiring wiring = WiringOfColumns(session_.Choices(), chip);
+    if (const std::vector<std::string> errors = WiringErrors(wiring, chip); !errors.empty()) {
+        dialogs_->ShowMessage(
+            MessageTitle(),
+            QStringLiteral("The wiring that \"Save\" would burn cannot be written as a wiring file for the %1; "
+                           "some of its pins were picked while the boxes held another chip's setup:")
+                    .arg(ToQString(PartNumber(chip)))
+                + Lines(errors)
+                + QStringLiteral("\n\nNothing was saved. Open the image again to start from the chip's own "
+                                 "wiring, then choose the target chip again."));
+        return;
+    }
+    try {
+        WriteWiringFile(ToFilesystemPath(*path), wiring);
+    } catch (const RemapError& error) {
+        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
+    }
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!handlerRunning_ && DroppedFile(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    const std::optional<QString> path = DroppedFile(*event->mimeData());
+    if (handlerRunning_ || !path)
+        return;
+    event->acceptProposedAction();
+    const HandlerScope scope(handlerRunning_);
+    // As if the file had been chosen in the open dialog.
+    OpenImage(*path);
 }
 
 QString Form1::MessageTitle() const { return windowTitle(); }

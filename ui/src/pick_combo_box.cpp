@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
@@ -17,7 +18,8 @@ PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent)
     // there, never a typed text that would look like a wiring it is not.
     setEditable(true);
     lineEdit()->setReadOnly(true);
-    // A file dropped on a box is for the window, not for its text.
+    // A file dropped on a box is for the window, not for the text of the
+    // field.
     lineEdit()->setAcceptDrops(false);
     // Qt turns Enter over a text naming an entry into a pick of that entry
     // unless nothing is to be inserted.
@@ -87,6 +89,12 @@ void PickComboBox::showPopup()
     // straight away must pick what the user sees.
     const int shown = findText(Text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     view()->setCurrentIndex(shown < 0 ? QModelIndex() : model()->index(shown, modelColumn(), rootModelIndex()));
+}
+
+void PickComboBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Qt would show the text field's own menu; the window's is wanted.
+    event->ignore();
 }
 
 bool PickComboBox::eventFilter(QObject* watched, QEvent* event)

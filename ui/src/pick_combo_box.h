@@ -11,7 +11,8 @@ namespace romwire {
 // else raises it: not Enter, Tab or leaving the box, not the mouse wheel, not
 // the keys that open the list and not closing the list without a pick; none
 // of these adds an entry or changes the current one. The window's own
-// changes raise nothing.
+// changes raise nothing. A right click on the box is the window's: the box
+// has no context menu of its own.
 //
 // Its text field shows any text the window sets, whether or not it is an
 // entry: "VPP" while its entries are "A0".."A16", or a text with no entries.
@@ -56,6 +57,7 @@ signals:
     void Click();
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
