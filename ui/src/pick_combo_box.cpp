@@ -18,9 +18,6 @@ PickComboBox::PickComboBox(QWidget* parent) : QComboBox(parent)
     // there, never a typed text that would look like a wiring it is not.
     setEditable(true);
     lineEdit()->setReadOnly(true);
-    // A file dropped on a box is for the window, not for the text of the
-    // field.
-    lineEdit()->setAcceptDrops(false);
     // Qt turns Enter over a text naming an entry into a pick of that entry
     // unless nothing is to be inserted.
     setInsertPolicy(QComboBox::NoInsert);
