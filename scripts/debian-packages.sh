@@ -26,8 +26,14 @@ ROMWIRE_BUILD_PACKAGES=(
     qt6-base-dev qt6-base-private-dev libcli11-dev
 )
 
-# What making the window's screenshot takes beyond that: a virtual X server
-# and the font the picture shows.
+# What the tests take beyond that: a virtual X server to type on with XTEST,
+# and the font the window is measured in.
+ROMWIRE_TEST_PACKAGES=(
+    xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core
+)
+
+# What making the window's screenshot takes beyond the build: a virtual X
+# server and the font the picture shows.
 ROMWIRE_SCREENSHOT_PACKAGES=(
     xvfb xauth fonts-dejavu-core
 )
