@@ -271,6 +271,9 @@ void Form1::MakeContextMenu()
     saveWiring_ = contextMenu_->addAction(QStringLiteral("Save wiring\u2026"));
     saveWiring_->setObjectName(QStringLiteral("SaveWiring"));
     connect(saveWiring_, &QAction::triggered, this, &Form1::SaveWiringClick);
+    // No chip is set up at start; each opening of the menu sets them anew.
+    loadWiring_->setEnabled(false);
+    saveWiring_->setEnabled(false);
 }
 
 std::vector<FittedText> Form1::ShownTexts() const
