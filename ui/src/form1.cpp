@@ -95,6 +95,7 @@ QString PinNumberText(int pin) { return QStringLiteral("%1").arg(pin, 2, 10, QLa
 
 QString IndexedName(const char* array, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index); }
 
+// Each text as a sentence on a line of its own, after a line break.
 QString Lines(const std::vector<std::string>& texts)
 {
     QString joined;
