@@ -4,7 +4,7 @@
 // saves, and the files refused with their file, line or pin and reason.
 
 #include "board_wiring.h"
-#include "process_run.h"
+#include "cli_process.h"
 #include "user_actions.h"
 #include "window_fixture.h"
 #include "wiring_file.h"
@@ -184,8 +184,7 @@ TEST_P(WiringFileAndCliTest, TheSavedWiringGivesRomwireCliTheBytesThatTheWindowS
     SaveWiring(folder / "board.txt");
     ASSERT_TRUE(dialogs->Messages.empty()) << dialogs->Messages[0].Text.toStdString();
 
-    const ProcessRun run =
-        RunProgram(ROMWIRE_CLI_PATH, {"remap", "--wiring", "board.txt", "-o", "cli.bin", part + ".bin"}, folder.Path());
+    const CliRun run = RunCli({"remap", "--wiring", "board.txt", "-o", "cli.bin", part + ".bin"}, folder.Path());
     ASSERT_EQ(run.Status, 0) << run.Err;
     EXPECT_TRUE(ReadFile(folder / "cli.bin") == ReadFile(folder / "window.bin"));
     EXPECT_NE(ReadFile(folder / "window.bin"), ReadFile(folder / (part + ".bin")));
