@@ -26,8 +26,17 @@ ROMWIRE_BUILD_PACKAGES=(
     qt6-base-dev qt6-base-private-dev libcli11-dev
 )
 
-# What making the window's screenshot takes beyond that: a virtual X server
-# and the font the picture shows.
+# What the tests take beyond that: a virtual X server to type on with XTEST,
+# the font the window is measured in, the validators of the desktop entry,
+# the metainfo and the manual pages, and Qt's SVG module to check the icon
+# pictures against their SVG.
+ROMWIRE_TEST_PACKAGES=(
+    xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core
+    desktop-file-utils appstream groff-base qt6-svg-dev
+)
+
+# What making the window's screenshot takes beyond the build: a virtual X
+# server and the font the picture shows.
 ROMWIRE_SCREENSHOT_PACKAGES=(
     xvfb xauth fonts-dejavu-core
 )

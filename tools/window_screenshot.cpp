@@ -1,7 +1,8 @@
 // Saves a picture of the main window to the PNG file named on the command
 // line, as the window shows itself on the X server it runs on (the
 // screenshot script runs it under Xvfb). The window is shown after opening a
-// blank 27C010 image and choosing its chip, so that every pin box has its text.
+// blank 27C010 image, choosing its chip and picking a crossed wiring, so that
+// every pin box has its text and some show a line other than their own.
 
 #include "application_identity.h"
 #include "form1.h"
@@ -62,10 +63,19 @@ int main(int argc, char* argv[])
     romwire::Form1 window(std::make_unique<OneFileDialogs>(image));
     window.show();
     window.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
-    // The list's one entry picked, as the open list reports a pick.
-    auto* chipBox = window.findChild<QComboBox*>(QStringLiteral("Combo1"));
-    chipBox->setCurrentIndex(0);
-    emit chipBox->activated(0);
+    // Entries picked as the open list reports a pick: the chip, then pins 11
+    // and 12 (A1, A0) and pins 13 and 14 (D0, D1) crossed, as on the board of
+    // the README's worked example.
+    const auto pick = [&window](const char* box, int position) {
+        auto* found = window.findChild<QComboBox*>(QString::fromLatin1(box));
+        found->setCurrentIndex(position);
+        emit found->activated(position);
+    };
+    pick("Combo1", 0);
+    pick("Combo2(10)", 0);
+    pick("Combo2(11)", 1);
+    pick("Combo3(0)", 1);
+    pick("Combo3(1)", 0);
 
     const QDeadlineTimer deadline(5000);
     while (!window.windowHandle()->isExposed() && !deadline.hasExpired())

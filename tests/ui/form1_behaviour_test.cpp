@@ -6,7 +6,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QLineEdit>
 
 #include <algorithm>
 #include <array>
@@ -273,21 +272,22 @@ TEST_F(BehaviourTest, TabbingAndWheelingThroughBoxesResetByTheChipRewireNothing)
     EXPECT_EQ(DataBox(2).Text(), "D2");
 }
 
-TEST_F(BehaviourTest, TypingIntoAPinBoxChangesOnlyWhatItShows)
+TEST_F(BehaviourTest, TypingIntoAPinBoxChangesNothing)
 {
     SetUp27C010();
+    PickWithMouse(AddressBox(5), 3);
+    const std::vector<std::string> controls = DescribeControls(*window);
     const SessionState before = Snapshot(window->Session());
 
     ClickIntoTextField(AddressBox(5));
-    AddressBox(5).lineEdit()->selectAll();
     Type(AddressBox(5), QStringLiteral("A2"));
+    PressKey(AddressBox(5), Qt::Key_Backspace);
     PressKey(AddressBox(5), Qt::Key_Return);
     PressKey(AddressBox(5), Qt::Key_Tab);
 
-    EXPECT_EQ(AddressBox(5).Text(), "A2");
-    EXPECT_EQ(Entries(AddressBox(5)), LineTexts('A', 17));
+    EXPECT_EQ(AddressBox(5).Text(), "A3");
+    EXPECT_EQ(DescribeControls(*window), controls);
     EXPECT_TRUE(Snapshot(window->Session()) == before);
-    EXPECT_EQ(StatusLabel().text(), "");
 }
 
 TEST_F(BehaviourTest, SaveProposesOutputBinAndCancellingWritesNothing)

@@ -1,17 +1,22 @@
-// The pick box on its own: only a pick in its open list is a Click, and
-// none of the ways in which Qt's editable combo box changes its entry or its
-// list without one gets through.
+// The pick box on its own: only a pick in its open list is a Click, none of
+// the ways in which Qt's editable combo box changes its entry or its list
+// without one gets through, its text field takes no typing, and the keys
+// that open the list start from the entry the box shows.
 
 #include "pick_combo_box.h"
 #include "user_actions.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace romwire::test {
 namespace {
@@ -79,6 +84,13 @@ TEST_F(PickComboBoxTest, TextsWiderThanTheBoxShowTheirStart)
     PickWithMouse(box, EntryCount);
     EXPECT_EQ(box.Text(), QStringLiteral("27C080  1024KB"));
     EXPECT_EQ(box.lineEdit()->cursorPosition(), 0);
+
+    // Neither the keys nor a click at the end of the field scroll it.
+    PressKey(box, Qt::Key_End);
+    PressKey(box, Qt::Key_Right);
+    QTest::mouseClick(box.lineEdit(), Qt::LeftButton, Qt::NoModifier, box.lineEdit()->rect().bottomRight());
+    EXPECT_EQ(box.lineEdit()->cursorPosition(), 0);
+    EXPECT_FALSE(box.lineEdit()->hasSelectedText());
 }
 
 TEST_F(PickComboBoxTest, KeyboardPickInTheListIsAClickAtThatPosition)
@@ -126,28 +138,23 @@ TEST_F(PickComboBoxTest, EnterInAListOpenedOverATextOfNoEntryPicksNothing)
     ExpectNoPick(QStringLiteral("VPP"));
 }
 
-TEST_F(PickComboBoxTest, TypedTextAndEnterAddNoEntry)
+TEST_F(PickComboBoxTest, TheTextFieldTakesNoTyping)
 {
+    ShowDefault(QStringLiteral("A6"));
+    QApplication::clipboard()->setText(QStringLiteral("A3"));
     ClickIntoTextField(box);
-    box.lineEdit()->selectAll();
+
     Type(box, QStringLiteral("X9"));
     PressKey(box, Qt::Key_Return);
-    Type(box, QStringLiteral("A17"));
+    PressKey(box, Qt::Key_Backspace);
+    PressKey(box, Qt::Key_Delete);
+    PressKey(box, Qt::Key_V, Qt::ControlModifier);
+    Type(box, QStringLiteral("A12"));
     PressKey(box, Qt::Key_Enter);
+    ClickIntoTextField(other);
 
-    ExpectNoPick(QStringLiteral("X9A17"));
-}
-
-TEST_F(PickComboBoxTest, TypedStartOfAnEntryIsNotCompleted)
-{
-    ClickIntoTextField(box);
-    box.lineEdit()->clear();
-    Type(box, QStringLiteral("A"));
-
-    EXPECT_EQ(box.Text(), "A");
-    Type(box, QStringLiteral("1"));
-    EXPECT_EQ(box.Text(), "A1");
-    ExpectNoPick(QStringLiteral("A1"));
+    EXPECT_TRUE(other.hasFocus());
+    ExpectNoPick(QStringLiteral("A6"));
 }
 
 TEST_F(PickComboBoxTest, EnterOverAShownTextNamingAnotherEntryIsNoPick)
@@ -170,19 +177,6 @@ TEST_F(PickComboBoxTest, TabOverAShownTextNamingAnotherEntryIsNoPick)
 
     EXPECT_TRUE(other.hasFocus());
     ExpectNoPick(QStringLiteral("A6"));
-}
-
-TEST_F(PickComboBoxTest, LeavingTheBoxOverATypedTextNamingAnEntryIsNoPick)
-{
-    ShowDefault(QStringLiteral("A6"));
-    ClickIntoTextField(box);
-    box.lineEdit()->clear();
-    Type(box, QStringLiteral("A12"));
-
-    ClickIntoTextField(other);
-
-    EXPECT_TRUE(other.hasFocus());
-    ExpectNoPick(QStringLiteral("A12"));
 }
 
 TEST_F(PickComboBoxTest, WheelOverTheClosedUnfocusedBoxIsNoPick)
@@ -210,30 +204,73 @@ TEST_F(PickComboBoxTest, WheelOverTheClosedFocusedBoxIsNoPick)
     ExpectNoPick(QStringLiteral("A6"));
 }
 
-TEST_F(PickComboBoxTest, ArrowKeysOnTheClosedBoxOpenTheListInsteadOfStepping)
+struct KeyPress {
+    const char* Name;
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+const std::vector<KeyPress> OpeningKeys = {
+    {"Down", Qt::Key_Down, Qt::NoModifier},         {"Up", Qt::Key_Up, Qt::NoModifier},
+    {"Page Down", Qt::Key_PageDown, Qt::NoModifier}, {"Page Up", Qt::Key_PageUp, Qt::NoModifier},
+    {"F4", Qt::Key_F4, Qt::NoModifier},             {"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+};
+
+// The key opens the list over the shown entry without stepping the box, and
+// the next key moves on from that entry.
+TEST_F(PickComboBoxTest, KeysOnTheClosedBoxOpenTheListOverTheShownEntry)
 {
-    for (const int key : {Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+    for (const KeyPress& opening : OpeningKeys) {
+        SCOPED_TRACE(opening.Name);
         ShowDefault(QStringLiteral("A6"));
         ClickIntoTextField(box);
 
-        PressKey(box, key);
+        PressKey(box, opening.Key, opening.Modifiers);
 
-        EXPECT_TRUE(ListIsOpen(box)) << "key " << key;
-        box.hidePopup();
+        ASSERT_TRUE(ListIsOpen(box));
+        EXPECT_EQ(box.view()->currentIndex().row(), 6);
         ExpectNoPick(QStringLiteral("A6"));
+        PressKey(*box.view(), Qt::Key_Down);
+        PressKey(*box.view(), Qt::Key_Return);
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(box.ListIndex(), 7);
+        EXPECT_EQ(box.Text(), "A7");
+        clicks.clear();
+        box.setCurrentIndex(0);
+    }
+}
+
+// Over a text that is no entry nothing is highlighted, and the first key
+// goes where it would go in any list rather than to the first entry.
+TEST_F(PickComboBoxTest, TheFirstKeyInAListWithNothingHighlightedIsNotLost)
+{
+    struct Case {
+        const char* Name;
+        int Key;
+        int Picked;
+    };
+    for (const Case c : {Case{"Down", Qt::Key_Down, 0}, Case{"Home", Qt::Key_Home, 0},
+                         Case{"Up", Qt::Key_Up, EntryCount - 1}, Case{"End", Qt::Key_End, EntryCount - 1}}) {
+        SCOPED_TRACE(c.Name);
+        box.SetText(QStringLiteral("VPP"));
+        ClickArrow(box);
+        ASSERT_TRUE(ListIsOpen(box));
+        ASSERT_FALSE(box.view()->currentIndex().isValid());
+
+        PressKey(*box.view(), c.Key);
+        PressKey(*box.view(), Qt::Key_Return);
+
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(box.ListIndex(), c.Picked);
+        clicks.clear();
     }
 }
 
 TEST_F(PickComboBoxTest, ClosingTheListWithoutEnterOrAClickIsNoPick)
 {
-    struct Closing {
-        const char* Name;
-        int Key;
-        Qt::KeyboardModifiers Modifiers;
-    };
-    for (const Closing closing : {Closing{"F4", Qt::Key_F4, Qt::NoModifier},
-                                  Closing{"Alt+Down", Qt::Key_Down, Qt::AltModifier},
-                                  Closing{"Escape", Qt::Key_Escape, Qt::NoModifier}}) {
+    for (const KeyPress closing : {KeyPress{"F4", Qt::Key_F4, Qt::NoModifier},
+                                   KeyPress{"Alt+Down", Qt::Key_Down, Qt::AltModifier},
+                                   KeyPress{"Escape", Qt::Key_Escape, Qt::NoModifier}}) {
         ShowDefault(QStringLiteral("A6"));
         ClickIntoTextField(box);
         PressKey(box, Qt::Key_F4);

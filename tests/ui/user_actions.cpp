@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -94,6 +95,35 @@ void TurnWheelOver(QWidget& widget, int notches)
     QWindowSystemInterface::handleWheelEvent(window, window->mapFromGlobal(global), global, QPoint(),
                                              QPoint(0, 120 * notches));
     QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+void RightClick(QWidget& widget)
+{
+    QWindow* window = widget.window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint global = widget.mapToGlobal(widget.rect().center());
+    const QPointF local = window->mapFromGlobal(global);
+    QWindowSystemInterface::handleMouseEvent(window, local, global, Qt::RightButton, Qt::RightButton,
+                                             QEvent::MouseButtonPress);
+    QWindowSystemInterface::handleMouseEvent(window, local, global, Qt::NoButton, Qt::RightButton,
+                                             QEvent::MouseButtonRelease);
+    QWindowSystemInterface::flushWindowSystemEvents();
+}
+
+QMenu* OpenContextMenu(QWidget& window)
+{
+    for (QMenu* menu : window.findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly))
+        if (menu->isVisible())
+            return menu;
+    return nullptr;
+}
+
+void ClickMenuItem(QMenu& menu, QAction& item)
+{
+    const QPoint centre = menu.actionGeometry(&item).center();
+    QTest::mouseMove(&menu, centre);
+    QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier, centre);
+    Settle(*menu.parentWidget());
 }
 
 bool ListIsOpen(PickComboBox& box) { return box.view()->isVisible(); }

@@ -6,6 +6,8 @@
 #include <QString>
 
 class QAbstractButton;
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace romwire {
@@ -43,6 +45,17 @@ void PressKey(QWidget& focused, int key, Qt::KeyboardModifiers modifiers = Qt::N
 // pointer over the middle of `widget`; the window delivers it to the widget
 // under the pointer, focused or not.
 void TurnWheelOver(QWidget& widget, int notches);
+
+// A right click in the middle of `widget` as the window system reports it,
+// which asks the widget under the pointer, or the first of its parents that
+// has one, for its context menu.
+void RightClick(QWidget& widget);
+
+// The window's own context menu while it is open, or none.
+QMenu* OpenContextMenu(QWidget& window);
+
+// Moves the mouse onto the menu's item and clicks it.
+void ClickMenuItem(QMenu& menu, QAction& item);
 
 // Whether the box's list is open.
 bool ListIsOpen(PickComboBox& box);

@@ -70,5 +70,35 @@ TEST_F(WiringFileTest, TextThatIsNoWiringNamesTheFileAndTheLine)
               path.string() + ":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"");
 }
 
+TEST_F(WiringFileTest, AWrittenWiringReadsBackAndReplacesTheFileWhole)
+{
+    Wiring wiring;
+    wiring.Connect(31, {LineKind::Address, 0});
+    wiring.Connect(12, {LineKind::Address, 18});
+    wiring.Connect(21, {LineKind::Data, 3});
+    const auto path = Put("board.txt", std::string(5000, '#'));
+
+    WriteWiringFile(path, wiring);
+
+    EXPECT_EQ(ReadWiringFile(path), wiring);
+    const std::vector<std::uint8_t> bytes = test::ReadFile(path);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), FormatWiringText(wiring));
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"board.txt"});
+}
+
+TEST_F(WiringFileTest, AWiringThatCannotBeWrittenNamesTheFileAndTheReason)
+{
+    const auto path = folder / "no-such-folder" / "board.txt";
+    try {
+        WriteWiringFile(path, Wiring{});
+        ADD_FAILURE() << path << " was written";
+    } catch (const RemapError& error) {
+        EXPECT_EQ(error.kind(), RemapError::Kind::WriteFailed);
+        EXPECT_EQ(error.Path(), path);
+        EXPECT_EQ(error.Reason(), "the folder does not exist");
+    }
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace romwire

@@ -12,7 +12,11 @@ inline constexpr char ApplicationName[] = "romwire";
 // The program's version, "1.00".
 QString ApplicationVersion();
 
-// The 48 x 48 two-colour chip silhouette, from the program's resources.
+// The sizes in pixels of the program's icon pictures, the hicolor theme's.
+inline constexpr int ApplicationIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
+// The two-colour chip silhouette at every size of ApplicationIconSizes, from
+// the program's resources.
 QIcon ApplicationIcon();
 
 // Gives the running application its name, version, icon and desktop entry.

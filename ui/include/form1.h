@@ -3,7 +3,9 @@
 // The main window: a drawing of the 32-pin package seen from above, with a
 // box beside every pin, and "Open", the target-chip box, "Save", the status
 // label and the progress bar inside the chip body. It owns the one
-// RemapSession of the program and drives it from five Click handlers.
+// RemapSession of the program and drives it from five Click handlers, from
+// a file dropped on it as from "Open", and from its context menu, which
+// loads and saves wiring files.
 
 #include "pin_map.h"
 #include "remap_session.h"
@@ -13,14 +15,18 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
+class QAction;
 class QLabel;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 
 namespace romwire {
 
 class PickComboBox;
+struct FittedText;
 
 class Form1 : public QWidget {
     Q_OBJECT
@@ -38,8 +44,17 @@ public:
     // The engine state behind the window, for reading.
     const RemapSession& Session() const { return session_; }
 
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
     void MakeControls();
+    void MakeContextMenu();
+    // Every text that a box, button or label of the window can show, with
+    // the width of its field.
+    std::vector<FittedText> ShownTexts() const;
 
     // The five handlers, each doing its steps in order.
     void Command1Click(); // Open
@@ -47,6 +62,21 @@ private:
     void Combo2Click(AddressPinSlot slot);
     void Combo3Click(DataPinSlot slot);
     void Command2Click(); // Save
+
+    // Open's steps from loading the image on, for a file chosen in the open
+    // dialog or dropped on the window.
+    void OpenImage(const QString& path);
+
+    // The context menu's items, usable once a chip is set up for the
+    // current image: the pin boxes hold the setup of the chip that the
+    // image's size implies.
+    bool ChipIsSetUpForCurrentImage() const;
+    // Applies a wiring file's stated pins as picks, in ascending pin order;
+    // a file that does not fit the chip is named with its reasons and
+    // nothing of it is applied.
+    void LoadWiringClick();
+    // Writes the wiring that the engine's tables hold as a wiring file.
+    void SaveWiringClick();
 
     QString MessageTitle() const;
 
@@ -63,6 +93,9 @@ private:
     std::array<PickComboBox*, DataPinSlotCount> combo3_{};
     QLabel* label3_ = nullptr;
     QProgressBar* progressBar1_ = nullptr;
+    QMenu* contextMenu_ = nullptr;
+    QAction* loadWiring_ = nullptr;
+    QAction* saveWiring_ = nullptr;
 };
 
 } // namespace romwire

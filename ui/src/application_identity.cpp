@@ -13,7 +13,10 @@ QString ApplicationVersion() { return QStringLiteral(ROMWIRE_VERSION); }
 QIcon ApplicationIcon()
 {
     RegisterUiResources();
-    return QIcon(QStringLiteral(":/romwire/romwire.png"));
+    QIcon icon;
+    for (const int size : ApplicationIconSizes)
+        icon.addFile(QStringLiteral(":/romwire/icon-%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void ApplyApplicationIdentity()

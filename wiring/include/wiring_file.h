@@ -1,6 +1,6 @@
 #pragma once
 
-// Wiring files as the window and romwire-cli read them.
+// Wiring files as the window and romwire-cli read and write them.
 
 #include "wiring.h"
 
@@ -20,5 +20,11 @@ inline constexpr std::size_t MaxWiringFileSize = 64 * 1024;
 // WiringTextError "<path>:<line number>: <what was expected>" when its text
 // is no wiring.
 Wiring ReadWiringFile(const std::filesystem::path& path);
+
+// Replaces the file at `path` as a whole with the wiring's text
+// (FormatWiringText), as WriteImageFile replaces an image: a file that was
+// there is either replaced or untouched. Throws RemapError (WriteFailed) with
+// the path and the system's reason.
+void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring);
 
 } // namespace romwire

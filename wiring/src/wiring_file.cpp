@@ -3,6 +3,8 @@
 #include "image_file.h"
 #include "wiring_text.h"
 
+#include <span>
+#include <string>
 #include <string_view>
 
 namespace romwire {
@@ -12,6 +14,12 @@ Wiring ReadWiringFile(const std::filesystem::path& path)
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, MaxWiringFileSize, "wiring file");
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return ParseWiringText(text, path.string());
+}
+
+void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring)
+{
+    const std::string text = FormatWiringText(wiring);
+    WriteImageFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace romwire
