@@ -4,6 +4,7 @@
 // 256-entry byte table, which moves each byte once and computes nothing.
 // Prints the ratio of the medians.
 
+#include "chip_pinouts.h"
 #include "median_reporter.h"
 #include "remap_plan.h"
 #include "wiring_file.h"
@@ -35,7 +36,7 @@ const std::vector<std::uint8_t>& Image()
 
 const ColumnChoices& Crossed()
 {
-    static const ColumnChoices choices = ChoicesOf(ReadWiringFile(ROMWIRE_CROSSED_WIRING));
+    static const ColumnChoices choices = ChoicesOf(ReadWiringFile(ROMWIRE_CROSSED_WIRING), ChipPinouts.back());
     return choices;
 }
 

@@ -5,6 +5,7 @@
 
 #include "banked_image.h"
 #include "board_wiring.h"
+#include "chip_pinouts.h"
 #include "probe_image.h"
 #include "reference_remap.h"
 #include "wiring_detection.h"
@@ -20,7 +21,7 @@
 namespace romwire {
 namespace {
 
-constexpr const ChipProfile& Largest = ChipCatalogue.back();
+constexpr const ChipPinout& Largest = ChipPinouts.back();
 
 struct Pair {
     std::vector<std::uint8_t> Cpu;
@@ -51,7 +52,7 @@ std::vector<std::uint8_t> RegularImage()
 
 const Pair& ProbePair()
 {
-    static const Pair pair = WiredPair(MakeProbeImage(Largest, 1));
+    static const Pair pair = WiredPair(MakeProbeImage(Largest.AddressLineCount, 1));
     return pair;
 }
 
@@ -101,7 +102,7 @@ void BM_MakeProbe1MiB(benchmark::State& state)
 {
     std::uint64_t seed = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(MakeProbeImage(Largest, ++seed));
+        benchmark::DoNotOptimize(MakeProbeImage(Largest.AddressLineCount, ++seed));
 }
 
 #define ROMWIRE_DETECTION_BENCHMARK(name) \

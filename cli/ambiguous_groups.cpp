@@ -1,6 +1,5 @@
 #include "ambiguous_groups.h"
 
-#include "pin_map.h"
 
 #include <stdexcept>
 
@@ -9,19 +8,19 @@ namespace romwire::cli {
 namespace {
 
 // The pin on which `wiring` puts CPU address line `line`.
-int PinOfAddressLine(const BoardWiring& wiring, int line)
+int PinOfAddressLine(const BoardWiring& wiring, const ChipPinout& chip, int line)
 {
     for (int j = 0; j < wiring.AddressLineCount; ++j)
         if (wiring.AddressSource[std::size_t(j)] == line)
-            return PinOf(AddressSlotOfNativeLine(j));
+            return PinOfLine(chip, PinFunction::AddressLine, j);
     throw std::logic_error("an ambiguous address line that the wiring does not use");
 }
 
-int PinOfDataLine(const BoardWiring& wiring, int line)
+int PinOfDataLine(const BoardWiring& wiring, const ChipPinout& chip, int line)
 {
     for (int j = 0; j < DataLineLimit; ++j)
         if (wiring.DataSource[std::size_t(j)] == line)
-            return PinOf(DataPinSlot{j});
+            return PinOfLine(chip, PinFunction::DataLine, j);
     throw std::logic_error("an ambiguous data line that the wiring does not use");
 }
 
@@ -48,19 +47,19 @@ std::string LineOnPin(const std::string& line, int pin)
 
 } // namespace
 
-std::vector<std::string> AmbiguousGroupLines(const WiringDetection& detection)
+std::vector<std::string> AmbiguousGroupLines(const WiringDetection& detection, const ChipPinout& chip)
 {
     std::vector<std::string> lines;
     for (const std::vector<int>& group : detection.AmbiguousAddressLines) {
         std::vector<std::string> items;
         for (int line : group)
-            items.push_back(LineOnPin(AddressLineText(line), PinOfAddressLine(detection.Wiring, line)));
+            items.push_back(LineOnPin(AddressLineText(line), PinOfAddressLine(detection.Wiring, chip, line)));
         lines.push_back(Enumeration(items));
     }
     for (const std::vector<int>& group : detection.AmbiguousDataLines) {
         std::vector<std::string> items;
         for (int line : group)
-            items.push_back(LineOnPin(DataLineText(line), PinOfDataLine(detection.Wiring, line)));
+            items.push_back(LineOnPin(DataLineText(line), PinOfDataLine(detection.Wiring, chip, line)));
         lines.push_back(Enumeration(items));
     }
     return lines;

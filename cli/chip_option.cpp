@@ -1,40 +1,36 @@
 #include "chip_option.h"
 
-#include "chip_part_number.h"
-
 namespace romwire::cli {
 
-namespace {
-
-std::string PartNumbers()
+std::string PartNumbersText()
 {
     std::string text;
-    for (const ChipProfile& chip : ChipCatalogue) {
-        text += text.empty() ? "" : &chip == &ChipCatalogue.back() ? " or " : ", ";
-        text += PartNumber(chip);
+    for (const ChipPinout& chip : ChipPinouts) {
+        text += text.empty() ? "" : &chip == &ChipPinouts.back() ? " or " : ", ";
+        text += PinoutName(chip);
     }
     return text;
 }
 
-} // namespace
-
-void ChipOption::AddTo(CLI::App& command, const std::string& help, bool required)
+void ChipOption::AddTo(CLI::App& command, const std::string& name, const std::string& help, bool required)
 {
-    command.add_option("--chip", partNumber_, help + " (" + PartNumbers() + ")")
+    command.add_option(name, partNumber_, help)
         ->type_name("PART")
         ->required(required)
         ->check(
             [](const std::string& text) {
-                return FindChipByPartNumber(text) ? std::string() : "expected " + PartNumbers() + ", found \"" + text + "\"";
+                return FindPinoutByPartNumber(text) ? std::string()
+                                                    : "expected " + PartNumbersText() + " (or a 27C name of the "
+                                                          "same pinout, such as 27C256), found \"" + text + "\"";
             },
             "");
 }
 
-std::optional<ChipProfile> ChipOption::Chip() const
+const ChipPinout* ChipOption::Chip() const
 {
     if (partNumber_.empty())
-        return std::nullopt;
-    return FindChipByPartNumber(partNumber_);
+        return nullptr;
+    return FindPinoutByPartNumber(partNumber_);
 }
 
 } // namespace romwire::cli

@@ -1,23 +1,27 @@
 #pragma once
 
-// --chip PART: one of the four chips by its part number, "27C040" or
-// "27c040". Another text is a usage error, reported by the parser.
+// --chip PART: a chip of the chip table by either of its part numbers,
+// "27C256" or "27256", in either case. Another text is a usage error,
+// reported by the parser.
 
-#include "chip_catalogue.h"
+#include "chip_pinouts.h"
 
 #include <CLI/CLI.hpp>
 
-#include <optional>
 #include <string>
 
 namespace romwire::cli {
 
+// "2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040 or 27C080".
+std::string PartNumbersText();
+
 class ChipOption {
 public:
-    void AddTo(CLI::App& command, const std::string& help, bool required);
+    // Adds the option `name` ("--chip", "--fill-to") to `command`.
+    void AddTo(CLI::App& command, const std::string& name, const std::string& help, bool required);
 
     // The chip given, or none when the option was left out.
-    std::optional<ChipProfile> Chip() const;
+    const ChipPinout* Chip() const;
 
 private:
     std::string partNumber_;

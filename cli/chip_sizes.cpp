@@ -1,15 +1,15 @@
 #include "chip_sizes.h"
 
-#include "chip_catalogue.h"
+#include "chip_pinouts.h"
 
 namespace romwire::cli {
 
 std::string ChipSizesText()
 {
     std::string text;
-    for (const ChipProfile& chip : ChipCatalogue) {
-        text += text.empty() ? "" : &chip == &ChipCatalogue.back() ? " or " : ", ";
-        text += std::to_string(chip.Capacity);
+    for (const ChipPinout& chip : ChipPinouts) {
+        text += text.empty() ? "" : &chip == &ChipPinouts.back() ? " or " : ", ";
+        text += std::to_string(chip.Size);
     }
     return text + " bytes";
 }

@@ -4,7 +4,7 @@
 
 namespace romwire::cli {
 
-// "131072, 262144, 524288 or 1048576 bytes": the sizes that give a chip, for
+// "2048, 4096, ... or 1048576 bytes": the sizes that give a chip, for
 // messages about an image of another size.
 std::string ChipSizesText();
 

@@ -1,5 +1,6 @@
 #include "ambiguous_groups.h"
 #include "byte_count.h"
+#include "chip_option.h"
 #include "chip_sizes.h"
 #include "command.h"
 #include "diagnostics.h"
@@ -25,6 +26,7 @@ struct DetectOptions {
     std::string CpuImage;
     std::string ChipImage;
     std::string Output;
+    ChipOption Chip;
     bool AnySize = false;
 };
 
@@ -38,6 +40,7 @@ struct DetectOptions {
 struct ImagePair {
     std::vector<std::uint8_t> Cpu;
     std::vector<std::uint8_t> Chip;
+    const ChipPinout* Pinout = &AnySizePinout; // the chip whose pins the wiring names
 };
 
 // Reads both images, once, and makes every check that needs no search: both
@@ -75,11 +78,19 @@ ImagePair ReadAndCheck(const DetectOptions& options)
         if (std::optional<std::string> problem = OutputProblem(options.Output, reads))
             errors.push_back(std::move(*problem));
     }
-    if (sizes.size() == 2 && sizes[0] == sizes[1] && !options.AnySize
-        && !FindChipBySize(static_cast<std::int32_t>(sizes[0])))
-        errors.push_back(InputName(options.CpuImage) + " and " + InputName(options.ChipImage) + " are "
-                         + ByteCount(sizes[0]) + " long, which is no chip's size (" + ChipSizesText()
-                         + "); --any-size detects their wiring all the same");
+    const std::string both = InputName(options.CpuImage) + " and " + InputName(options.ChipImage);
+    if (sizes.size() == 2 && sizes[0] == sizes[1]) {
+        const ChipPinout* bySize = FindPinoutBySize(std::int64_t(sizes[0]));
+        const ChipPinout* named = options.Chip.Chip();
+        if (named != nullptr && named != bySize)
+            errors.push_back(both + " are " + ByteCount(sizes[0]) + " long, but the " + std::string(PinoutName(*named))
+                             + " holds " + ByteCount(std::size_t(named->Size)));
+        else if (bySize == nullptr && !options.AnySize)
+            errors.push_back(both + " are " + ByteCount(sizes[0]) + " long, which is no chip's size ("
+                             + ChipSizesText() + "); --any-size detects their wiring all the same");
+        else if (bySize != nullptr)
+            images.Pinout = bySize;
+    }
     if (!errors.empty())
         Fail(options, errors);
     return images;
@@ -87,10 +98,11 @@ ImagePair ReadAndCheck(const DetectOptions& options)
 
 // `heading`, then the groups of lines that make the wiring one of several,
 // for the warning and, behind '#', for the wiring file.
-std::vector<std::string> AmbiguityNote(const WiringDetection& detection, const std::string& heading)
+std::vector<std::string> AmbiguityNote(const WiringDetection& detection, const ChipPinout& chip,
+                                       const std::string& heading)
 {
     std::vector<std::string> note = {heading + ": the lines of each group below can change places among their pins"};
-    for (const std::string& group : AmbiguousGroupLines(detection))
+    for (const std::string& group : AmbiguousGroupLines(detection, chip))
         note.push_back("  " + group);
     if (detection.GroupsMayBeCoarse)
         note.push_back("the images are too regular for every pair of lines to be told apart in reasonable time, so "
@@ -100,15 +112,15 @@ std::vector<std::string> AmbiguityNote(const WiringDetection& detection, const s
 
 // The wiring file: FormatWiringText's heading line, the note behind '#' when
 // the wiring is one of several, then the pins.
-std::string WiringFile(const WiringDetection& detection)
+std::string WiringFile(const WiringDetection& detection, const ChipPinout& chip)
 {
-    const std::string text = FormatWiringText(PinWiring(detection.Wiring));
+    const std::string text = FormatWiringText(PinWiring(detection.Wiring, chip));
     if (detection.Outcome != DetectionOutcome::Ambiguous)
         return text;
     const std::size_t body = text.find('\n') + 1;
     std::string file = text.substr(0, body);
     for (const std::string& line :
-         AmbiguityNote(detection, "this wiring is one of several that fit the images it was detected from")) {
+         AmbiguityNote(detection, chip, "this wiring is one of several that fit the images it was detected from")) {
         file += "# ";
         file += line;
         file += '\n';
@@ -128,7 +140,8 @@ void Detect(const DetectOptions& options)
 
     if (detection.Outcome == DetectionOutcome::Ambiguous) {
         std::vector<std::string> warning = AmbiguityNote(
-            detection, "the images cannot tell some lines apart, so the wiring given is one of several that fit");
+            detection, *images.Pinout,
+            "the images cannot tell some lines apart, so the wiring given is one of several that fit");
         warning.push_back("every one of them remaps " + InputName(options.CpuImage) + " into "
                           + InputName(options.ChipImage)
                           + ", but another image may need the board's own wiring; detect from a probe image "
@@ -136,7 +149,7 @@ void Detect(const DetectOptions& options)
         PrintWarning(JoinLines(warning));
     }
 
-    const std::string file = WiringFile(detection);
+    const std::string file = WiringFile(detection, *images.Pinout);
     try {
         WriteOutput(options.Output.empty() ? "-" : options.Output,
                     std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
@@ -167,6 +180,8 @@ Command AddDetectCommand(CLI::App& program)
         ->required();
     parser->add_option("-o,--output", options->Output, "Write the wiring file here instead of to standard output (-)")
         ->type_name("OUTPUT");
+    options->Chip.AddTo(*parser, "--chip", "The chip the images are for, checked against their size; without it, the "
+                                           "size gives the chip", false);
     parser->add_flag("--any-size", options->AnySize,
                      "Detect from images whose size is no chip's (a power of two up to 1048576 bytes), for use with "
                      "remap --any-size");

@@ -1,15 +1,13 @@
 #include "package_text.h"
 
-#include "pin_map.h"
-
 #include <algorithm>
 
 namespace romwire::cli {
 
 namespace {
 
-constexpr std::size_t LineWidth = 5;     // "A19*" and a blank
-constexpr std::size_t FunctionWidth = 5; // "/PGM" and a blank
+constexpr std::size_t LineWidth = 5;        // "A19*" and a blank
+constexpr std::size_t MinFunctionWidth = 5; // "/PGM" and a blank
 constexpr char NoLine = '-';
 
 struct PinCells {
@@ -18,23 +16,16 @@ struct PinCells {
     bool Rewired = false;
 };
 
-PinCells CellsOf(const Wiring& wiring, const ChipProfile& chip, int pin)
+PinCells CellsOf(const Wiring& wiring, const ChipPinout& chip, int pin)
 {
-    const Dip32Pin at = *Dip32PinAt(pin);
     PinCells cells;
-    if (at.Role == PinRole::FixedPin) {
-        cells.Function = at.FixedText;
-    } else if (const auto fixed = at.Role == PinRole::AddressPin ? FixedSlotText(chip, AddressPinSlot{at.Slot})
-                                                                 : std::nullopt) {
-        cells.Function = *fixed;
-    }
+    cells.Function = PinFunctionText(*PinAt(chip, pin));
     const std::optional<CpuLine> native = NativeLineOfPin(pin, chip);
     if (!native) {
         cells.Line.assign(1, NoLine);
         return cells;
     }
     const CpuLine wired = *WiredLine(wiring, pin, chip);
-    cells.Function = CpuLineText(*native);
     cells.Rewired = wired != *native;
     cells.Line = CpuLineText(wired) + (cells.Rewired ? "*" : "");
     return cells;
@@ -58,30 +49,33 @@ std::string TwoDigits(int pin)
     return text;
 }
 
-// One row of the drawing: the left pin's cells, the middle (16 characters:
-// the package's edges and the two pin numbers) and the right pin's cells.
-std::string Row(const PinCells& left, const std::string& middle, const PinCells& right)
-{
-    return "  " + PadRight(left.Line, LineWidth) + PadLeft(left.Function, FunctionWidth) + middle
-         + PadRight(right.Function, FunctionWidth) + right.Line + "\n";
-}
-
 } // namespace
 
-std::string PackageText(const Wiring& wiring, const ChipProfile& chip)
+std::string PackageText(const Wiring& wiring, const ChipPinout& chip)
 {
-    const std::string beside(2 + LineWidth + FunctionWidth, ' ');
+    // A column as wide as the chip's longest function ("/OE/VPP") and a blank.
+    std::size_t functionWidth = MinFunctionWidth;
+    for (int pin = 1; pin <= chip.PinCount; ++pin)
+        functionWidth = std::max(functionWidth, PinFunctionText(*PinAt(chip, pin)).size() + 1);
+    // One row: the left pin's cells, the middle (16 characters: the
+    // package's edges and the two pin numbers) and the right pin's cells.
+    auto row = [&](const PinCells& left, const std::string& middle, const PinCells& right) {
+        return "  " + PadRight(left.Line, LineWidth) + PadLeft(left.Function, functionWidth) + middle
+             + PadRight(right.Function, functionWidth) + right.Line + "\n";
+    };
+
+    const std::string beside(2 + LineWidth + functionWidth, ' ');
     std::string text = std::string(chip.DisplayName) + ", seen from above\n\n";
-    text += Row({"CPU", "pin"}, std::string(16, ' '), {"CPU", "pin"});
+    text += row({"CPU", "pin"}, std::string(16, ' '), {"CPU", "pin"});
     text += beside + " +----\\__/----+\n";
     bool rewired = false;
-    for (int row = 0; row < 16; ++row) {
-        const int leftPin = row + 1;
-        const int rightPin = 32 - row;
+    for (int r = 0; r < chip.PinCount / 2; ++r) {
+        const int leftPin = r + 1;
+        const int rightPin = chip.PinCount - r;
         const PinCells left = CellsOf(wiring, chip, leftPin);
         const PinCells right = CellsOf(wiring, chip, rightPin);
         rewired = rewired || left.Rewired || right.Rewired;
-        text += Row(left, " | " + TwoDigits(leftPin) + "      " + TwoDigits(rightPin) + " | ", right);
+        text += row(left, " | " + TwoDigits(leftPin) + "      " + TwoDigits(rightPin) + " | ", right);
     }
     text += beside + " +------------+\n";
     if (rewired)

@@ -44,7 +44,7 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text)
 void WriteProbe(const ProbeOptions& options)
 {
     const std::uint64_t seed = options.Seed.empty() ? DefaultSeed : *ParseSeed(options.Seed);
-    const std::vector<std::uint8_t> probe = MakeProbeImage(*options.Chip.Chip(), seed);
+    const std::vector<std::uint8_t> probe = MakeProbeImage(options.Chip.Chip()->AddressLineCount, seed);
     try {
         WriteOutput(options.Output, probe);
     } catch (const Failure& failure) {
@@ -64,7 +64,7 @@ Command AddProbeCommand(CLI::App& program)
         "probe", "Write a probe image to burn and read back through the board, so that detect finds the whole wiring");
     parser->footer("The same chip and seed always give the same probe. Example: romwire-cli probe --chip 27C040 -o "
                    "probe.bin");
-    options->Chip.AddTo(*parser, "The chip the probe is for", true);
+    options->Chip.AddTo(*parser, "--chip", "The chip the probe is for", true);
     parser->add_option("-o,--output", options->Output, "Probe image to write, the chip's size; - writes standard output")
         ->type_name("OUTPUT")
         ->required();

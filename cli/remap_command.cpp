@@ -1,3 +1,4 @@
+#include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
 #include "remap_jobs.h"
@@ -5,6 +6,7 @@
 #include "wiring_options.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <memory>
 
@@ -17,10 +19,57 @@ struct RemapOptions {
     std::string Output;
     std::string OutputDir;
     std::vector<std::string> Inputs;
+    ChipOption Chip;
+    ChipOption FillTo;
+    std::string Pad;
+    bool Repeat = false;
     bool Inverse = false;
     bool Strict = false;
     bool AnySize = false;
 };
+
+// A byte as --pad takes it: 0 to 255, or 0x00 to 0xFF.
+std::optional<std::uint8_t> ParseByte(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 3)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : digits) {
+        const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                        : hex && c >= 'a' && c <= 'f'          ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F'          ? c - 'A' + 10
+                                                               : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * (hex ? 16u : 10u) + unsigned(digit);
+    }
+    if (value > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// The checks of --fill-to, --pad and --repeat that need no image.
+void CheckFilling(const RemapOptions& options)
+{
+    const ChipPinout* fillTo = options.FillTo.Chip();
+    if (fillTo == nullptr && (!options.Pad.empty() || options.Repeat))
+        throw Failure(std::string(options.Repeat ? "--repeat" : "--pad")
+                          + " says what fills the rest of a bigger chip, so it needs --fill-to CHIP",
+                      ExitUsage);
+    if (!options.Pad.empty() && options.Repeat)
+        throw Failure("--pad and --repeat both say what fills the rest of the chip; give one of them", ExitUsage);
+    if (fillTo != nullptr && options.Inverse)
+        throw Failure("--inverse cannot be given with --fill-to: it undoes the remap of a whole chip's image, in "
+                      "which the filled bytes cannot be told from the image; undo the whole dump, then keep its "
+                      "first bytes",
+                      ExitUsage);
+    if (fillTo != nullptr && options.Chip.Chip() != nullptr && options.Chip.Chip() != fillTo)
+        throw Failure("--chip names the " + std::string(PinoutName(*options.Chip.Chip())) + " and --fill-to the "
+                          + std::string(PinoutName(*fillTo)) + "; give one chip",
+                      ExitUsage);
+}
 
 void Remap(const RemapOptions& options)
 {
@@ -38,6 +87,8 @@ void Remap(const RemapOptions& options)
     if (fromStandardInput > 1)
         throw Failure("standard input can be read once only, but \"-\" is given for it more than once", ExitUsage);
 
+    CheckFilling(options);
+
     RemapRequest request;
     request.Inputs.assign(options.Inputs.begin(), options.Inputs.end());
     if (!options.Output.empty())
@@ -49,6 +100,11 @@ void Remap(const RemapOptions& options)
     request.Inverse = options.Inverse;
     request.Strict = options.Strict;
     request.AnySize = options.AnySize;
+    request.Chip = options.Chip.Chip();
+    request.FillTo = options.FillTo.Chip();
+    if (!options.Pad.empty())
+        request.Pad = *ParseByte(options.Pad);
+    request.Repeat = options.Repeat;
 
     const std::vector<RemapJob> jobs = PlanRemap(request);
     for (std::size_t done = 0; done < jobs.size(); ++done) {
@@ -72,14 +128,30 @@ Command AddRemapCommand(CLI::App& program)
     auto options = std::make_shared<RemapOptions>();
     CLI::App* parser = program.add_subcommand(
         "remap", "Write the image to burn into the board's chip, or with --inverse the image the CPU sees");
-    parser->footer("The chip comes from each image's size: 131072 bytes 27C010, 262144 27C020, 524288 27C040, "
-                   "1048576 27C080. Pins not given keep their native line.");
+    parser->footer("The chip comes from each image's size, from 2048 bytes for the 2716 to 1048576 for the 27C080, "
+                   "unless --fill-to puts it into a bigger one. Pins not given keep their native line.");
     options->Wiring.AddTo(*parser);
     parser->add_option("-o,--output", options->Output, "Output image, for one INPUT; - writes standard output")
         ->type_name("OUTPUT");
     parser->add_option("--output-dir", options->OutputDir,
                        "Folder for the outputs of several INPUTs, each named as its input")
         ->type_name("DIR");
+    options->Chip.AddTo(*parser, "--chip", "The chip of every image, checked against its size; without it, the size "
+                                           "gives the chip", false);
+    options->FillTo.AddTo(*parser, "--fill-to",
+                          "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
+    parser->add_option("--pad", options->Pad, "With --fill-to: the byte that fills the rest of the chip (default "
+                                              "0xFF, as erased)")
+        ->type_name("BYTE")
+        ->check(
+            [](const std::string& text) {
+                return ParseByte(text) ? std::string()
+                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found \"" + text + "\"";
+            },
+            "");
+    parser->add_flag("--repeat", options->Repeat,
+                     "With --fill-to: fill the rest of the chip with copies of the image, whose size must be a power "
+                     "of two");
     parser->add_flag("--inverse", options->Inverse,
                      "Undo the wiring: from a dump of the board's chip, write the image the CPU sees; needs a "
                      "one-to-one wiring");

@@ -10,6 +10,7 @@
 #include "standard_streams.h"
 #include "wiring_report.h"
 
+#include <bit>
 #include <map>
 
 namespace romwire::cli {
@@ -36,6 +37,18 @@ std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
         reached[target] = true;
     }
     return overwritten;
+}
+
+// `image` put into the bigger chip: the rest filled with `pad`, or with
+// copies of the image.
+std::vector<std::uint8_t> Filled(std::vector<std::uint8_t> image, const ChipPinout& chip, std::uint8_t pad, bool repeat)
+{
+    const std::size_t size = image.size();
+    image.resize(std::size_t(chip.Size), pad);
+    if (repeat)
+        for (std::size_t at = size; at < image.size(); ++at)
+            image[at] = image[at % size];
+    return image;
 }
 
 std::vector<std::uint8_t> ReadInput(const std::filesystem::path& input)
@@ -101,13 +114,38 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
             errors.push_back(failure.what());
             continue;
         }
+        if (request.FillTo) {
+            const std::size_t size = job.Image.size();
+            const std::string chip(PinoutName(*request.FillTo));
+            if (size > std::size_t(request.FillTo->Size)) {
+                errors.push_back(subject + "the image is " + ByteCount(size) + " long, more than the " + chip
+                                 + " holds, so it cannot be filled to it");
+                continue;
+            }
+            if (request.Repeat && !std::has_single_bit(size)) {
+                errors.push_back(subject + "--repeat fills the " + chip + " with whole copies of the image, so it "
+                                 + "needs an image of a power of two bytes, and this one is " + ByteCount(size) + " long");
+                continue;
+            }
+            job.Image = Filled(std::move(job.Image), *request.FillTo, request.Pad, request.Repeat);
+        }
         const std::size_t size = job.Image.size();
-        job.Chip = FindChipBySize(static_cast<std::int32_t>(size));
-        if (!job.Chip && !request.AnySize) {
+        const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
+        if (request.Chip && request.Chip != chip) {
+            const std::string name(PinoutName(*request.Chip));
+            const bool smaller = size < std::size_t(request.Chip->Size);
+            errors.push_back(subject + "the image is " + ByteCount(size) + " long, but the " + name + " holds "
+                             + ByteCount(std::size_t(request.Chip->Size))
+                             + (smaller ? "; --fill-to " + name + " puts a smaller image into it" : std::string()));
+            continue;
+        }
+        if (chip == nullptr && !request.AnySize) {
             errors.push_back(subject + "the image is " + ByteCount(size) + " long, which is no chip's size ("
                              + ChipSizesText() + "); --any-size remaps it all the same");
             continue;
         }
+        if (chip != nullptr)
+            job.Chip = chip;
         if (request.Inverse && size > AddressSpace) {
             errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
                              + ": only that many addresses exist, so its bytes overwrite each other");
@@ -120,13 +158,13 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                                 : request.Strict ? OneToOneRule::Refuse
                                                  : OneToOneRule::Warn;
-        WiringReport report = CheckWiringFor(request.Stated, job.Chip, subject, rule);
+        WiringReport report = CheckWiringFor(request.Stated, *job.Chip, subject, rule);
         warnings.insert(warnings.end(), report.Warnings.begin(), report.Warnings.end());
         errors.insert(errors.end(), report.Errors.begin(), report.Errors.end());
         if (!report.Errors.empty())
             continue;
-        job.Applied = request.Inverse ? InverseWiring(request.Stated, job.Chip) : request.Stated;
-        const RemapPlan plan(ChoicesOf(job.Applied));
+        job.Applied = request.Inverse ? InverseWiring(request.Stated, *job.Chip) : request.Stated;
+        const RemapPlan plan(ChoicesOf(job.Applied, *job.Chip));
         // On a chip's own size the checks above keep every byte inside the
         // image; on another size only the addresses themselves tell.
         if (plan.FirstAddressOutside(size)) {
@@ -140,8 +178,10 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
                                + ByteCount(OverwrittenBytes(plan, size)) + " were overwritten");
         jobs.push_back(std::move(job));
     }
-    if (!jobs.empty() && ChoicesOf(request.Stated) == UnchangedColumns())
-        warnings.push_back("no pin is rewired: every pin keeps its native line, so each output is a copy of its input");
+    if (!jobs.empty() && ChoicesOf(jobs.front().Applied, *jobs.front().Chip) == UnchangedColumns())
+        warnings.push_back(std::string("no pin is rewired: every pin keeps its native line, so each output is ")
+                           + (request.FillTo ? "its input filled to the " + std::string(PinoutName(*request.FillTo))
+                                             : std::string("a copy of its input")));
 
     if (!warnings.empty())
         PrintWarning(JoinLines(warnings));
@@ -154,7 +194,7 @@ void RunRemapJob(const RemapJob& job)
 {
     std::vector<std::uint8_t> output;
     try {
-        output = RemapPlan(ChoicesOf(job.Applied)).Remap(job.Image);
+        output = RemapPlan(ChoicesOf(job.Applied, *job.Chip)).Remap(job.Image);
     } catch (const RemapError& error) {
         if (error.kind() == RemapError::Kind::SetupDoesNotFit)
             throw Failure(DoesNotFit(job));

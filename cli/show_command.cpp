@@ -17,8 +17,8 @@ struct ShowOptions {
 
 void Show(const ShowOptions& options)
 {
-    const ChipProfile chip = *options.Chip.Chip();
-    WriteStandardOutput(PackageText(options.Wiring.ResolveFor(chip), chip));
+    const ChipPinout& chip = *options.Chip.Chip();
+    WriteStandardOutput(PackageText(options.Wiring.ResolveFor(&chip), chip));
 }
 
 } // namespace
@@ -27,11 +27,11 @@ Command AddShowCommand(CLI::App& program)
 {
     auto options = std::make_shared<ShowOptions>();
     CLI::App* parser = program.add_subcommand(
-        "show", "Draw the 32-pin package with the CPU line wired to each pin, to compare with the board");
+        "show", "Draw the chip's package with the CPU line wired to each pin, to compare with the board");
     parser->footer("Pins marked * take a CPU line other than their native line. Example: romwire-cli show --chip "
                    "27C040 --wiring board.txt");
     options->Wiring.AddTo(*parser);
-    options->Chip.AddTo(*parser, "The chip to draw", true);
+    options->Chip.AddTo(*parser, "--chip", "The chip to draw", true);
     return {parser, [options] { Show(*options); }};
 }
 

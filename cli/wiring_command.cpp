@@ -30,7 +30,7 @@ Command AddWiringCommand(CLI::App& program)
     parser->footer("Pins not given keep their native line. Example: romwire-cli wiring --pin 11=A0 --pin 12=A1 > "
                    "board.txt");
     options->Wiring.AddTo(*parser);
-    options->Chip.AddTo(*parser, "Check the wiring for this chip as well", false);
+    options->Chip.AddTo(*parser, "--chip", "Check the wiring for this chip as well", false);
     return {parser, [options] { WriteWiring(*options); }};
 }
 

@@ -17,8 +17,8 @@ void WiringOptions::AddTo(CLI::App& command)
         ->type_name("FILE");
     command
         .add_option("--pin", pins_,
-                    "CPU line LINE (A0..A19, D0..D7) reaches package pin PIN (1..32); repeatable, overrides the "
-                    "same pin in the wiring file")
+                    "CPU line LINE (A0..A19, D0..D7) reaches package pin PIN; repeatable, overrides the same "
+                    "pin in the wiring file")
         ->type_name("PIN=LINE")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
@@ -67,13 +67,23 @@ Wiring WiringOptions::Resolve() const
     return wiring;
 }
 
-Wiring WiringOptions::ResolveFor(const std::optional<ChipProfile>& chip) const
+Wiring WiringOptions::ResolveFor(const ChipPinout* chip) const
 {
     Wiring wiring = Resolve();
-    const WiringReport report = CheckWiringFor(wiring, chip, "", OneToOneRule::Warn);
+    if (chip == nullptr) {
+        std::vector<std::string> errors;
+        for (const auto& [pin, line] : wiring.StatedPins())
+            if (pin < 1 || pin > MaxPackagePins)
+                errors.push_back("pin " + std::to_string(pin) + " is on no chip: the largest package has pins 1 to "
+                                 + std::to_string(MaxPackagePins));
+        if (!errors.empty())
+            throw Failure(JoinLines(errors));
+        return wiring;
+    }
+    const WiringReport report = CheckWiringFor(wiring, *chip, "", OneToOneRule::Warn);
     if (!report.Errors.empty())
         throw Failure(JoinLines(report.Errors));
-    if (chip && !report.Warnings.empty())
+    if (!report.Warnings.empty())
         PrintWarning(JoinLines(report.Warnings));
     return wiring;
 }

@@ -4,6 +4,7 @@
 // one: --wiring FILE ("-" for standard input) and any number of --pin
 // PIN=LINE, which override the file's line for the same pin.
 
+#include "chip_pinouts.h"
 #include "wiring.h"
 
 #include <CLI/CLI.hpp>
@@ -31,10 +32,10 @@ public:
 
     // The wiring stated, checked for `chip`: what the chip does not allow
     // throws Failure (exit 1) with every error, and a wiring that is not
-    // one-to-one on it is warned about. Without a chip only what no chip
-    // allows is an error, since whether a wiring is one-to-one depends on
-    // the chip.
-    Wiring ResolveFor(const std::optional<ChipProfile>& chip) const;
+    // one-to-one on it is warned about. Without a chip (nullptr) only a pin
+    // beyond the largest package is an error, since what a pin carries
+    // depends on the chip.
+    Wiring ResolveFor(const ChipPinout* chip) const;
 
 private:
     std::string file_;

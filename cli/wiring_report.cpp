@@ -1,12 +1,11 @@
 #include "wiring_report.h"
 
-#include "chip_part_number.h"
 #include "wiring_rules.h"
 
 namespace romwire::cli {
 
-WiringReport CheckWiringFor(const Wiring& wiring, const std::optional<ChipProfile>& chip,
-                            const std::string& subject, OneToOneRule rule)
+WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, const std::string& subject,
+                            OneToOneRule rule)
 {
     WiringReport report;
     for (const std::string& error : WiringErrors(wiring, chip))
@@ -17,8 +16,8 @@ WiringReport CheckWiringFor(const Wiring& wiring, const std::optional<ChipProfil
     const std::vector<std::string> problems = OneToOneProblems(wiring, chip);
     if (problems.empty())
         return report;
-    const std::string where =
-        chip ? "on the " + std::string(PartNumber(*chip)) : std::string("for an image of no chip's size");
+    const std::string where = PinoutName(chip).empty() ? std::string("for an image of no chip's size")
+                                                       : "on the " + std::string(PinoutName(chip));
     std::vector<std::string>& lines = rule == OneToOneRule::Warn ? report.Warnings : report.Errors;
     switch (rule) {
     case OneToOneRule::Warn:

@@ -23,9 +23,9 @@ struct WiringReport {
     std::vector<std::string> Warnings; // complete lines
 };
 
-// Checks `wiring` for `chip` (none: an image of no chip's size). `subject`
-// starts every line, such as "rom.bin: ", or is empty.
-WiringReport CheckWiringFor(const Wiring& wiring, const std::optional<ChipProfile>& chip,
-                            const std::string& subject, OneToOneRule rule);
+// Checks `wiring` for `chip` (AnySizePinout: an image of no chip's size).
+// `subject` starts every line, such as "rom.bin: ", or is empty.
+WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, const std::string& subject,
+                            OneToOneRule rule);
 
 } // namespace romwire::cli

@@ -7,6 +7,7 @@
 #include "wiring_search.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace romwire {
 
@@ -35,14 +36,17 @@ bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, int addressLine
 
 } // namespace
 
-std::vector<std::uint8_t> MakeProbeImage(const ChipProfile& chip, std::uint64_t seed)
+std::vector<std::uint8_t> MakeProbeImage(int addressLineCount, std::uint64_t seed)
 {
+    if (addressLineCount < 0 || addressLineCount > AddressLineLimit)
+        throw std::out_of_range("address line count " + std::to_string(addressLineCount) + " out of range");
     // Random bytes of this size are symmetric with a chance far below one in
     // a million, so a few streams always suffice.
     constexpr int Attempts = 16;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
-        std::vector<std::uint8_t> image = PseudoRandomBytes(std::size_t(chip.Capacity), seed, std::uint64_t(attempt));
-        if (TellsEveryLineApart(image, chip.AddressLineCount))
+        std::vector<std::uint8_t> image =
+            PseudoRandomBytes(std::size_t{1} << addressLineCount, seed, std::uint64_t(attempt));
+        if (TellsEveryLineApart(image, addressLineCount))
             return image;
     }
     throw std::logic_error("no probe image tells every line apart");

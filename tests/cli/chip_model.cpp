@@ -31,18 +31,24 @@ int LineAt(const PinLines& wiring, int pin, char kind, int native)
 
 } // namespace
 
-std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring)
+std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring,
+                                    const DatasheetChip& chip)
 {
     // The pin of native line N sees bit L of the CPU's address, L being the
     // CPU line wired to it; what the chip holds on data pin Ds reaches the
     // CPU as its line L.
     BoardWiring board;
-    board.AddressLineCount = AllLines().AddressLines;
-    for (const auto& [pin, native] : AddressPins(AllLines()))
+    board.AddressLineCount = chip.AddressLines;
+    for (const auto& [pin, native] : AddressPins(chip))
         board.AddressSource[std::size_t(native)] = LineAt(wiring, pin, 'A', native);
-    for (const auto& [pin, native] : test::DataPins(AllLines()))
+    for (const auto& [pin, native] : test::DataPins(chip))
         board.DataSource[std::size_t(native)] = LineAt(wiring, pin, 'D', native);
     return RemapByMeaning(image, board);
+}
+
+std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring)
+{
+    return ChipImage(image, wiring, AllLines());
 }
 
 std::map<int, int> AddressPinsOf(int addressLines)
@@ -56,7 +62,9 @@ std::map<int, int> AddressPinsOf(int addressLines)
 
 std::map<int, int> DataPins() { return test::DataPins(AllLines()); }
 
-PinLines RandomOneToOne(int addressLines, std::uint32_t seed)
+namespace {
+
+PinLines Shuffled(const std::map<int, int>& addressPins, const std::map<int, int>& dataPins, std::uint32_t seed)
 {
     std::mt19937 random(seed);
     PinLines wiring;
@@ -72,9 +80,21 @@ PinLines RandomOneToOne(int addressLines, std::uint32_t seed)
             wiring[pin] = line;
         }
     };
-    shuffleOver(AddressPinsOf(addressLines), 'A');
-    shuffleOver(DataPins(), 'D');
+    shuffleOver(addressPins, 'A');
+    shuffleOver(dataPins, 'D');
     return wiring;
+}
+
+} // namespace
+
+PinLines RandomOneToOne(const DatasheetChip& chip, std::uint32_t seed)
+{
+    return Shuffled(AddressPins(chip), test::DataPins(chip), seed);
+}
+
+PinLines RandomOneToOne(int addressLines, std::uint32_t seed)
+{
+    return Shuffled(AddressPinsOf(addressLines), DataPins(), seed);
 }
 
 std::vector<std::string> PinArguments(const PinLines& wiring)

@@ -5,6 +5,8 @@
 // engine: a CPU that puts address i on its bus must read the image's byte i
 // through the board's wiring.
 
+#include "datasheet.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,18 +18,25 @@ namespace romwire::test {
 // keep their native line.
 using PinLines = std::map<int, std::string>;
 
-// The image to burn for `image` on a board wired as `wiring`. Where a wiring
-// that is not one-to-one sends several addresses to one chip address, the
-// highest address's byte is kept; chip addresses that none reaches hold 0.
+// The image to burn for `image` on a board wired as `wiring`, the pins those
+// of `chip`. Where a wiring that is not one-to-one sends several addresses to
+// one chip address, the highest address's byte is kept; chip addresses that
+// none reaches hold 0.
+std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring,
+                                    const DatasheetChip& chip);
+// The same on the 32-pin package with all twenty address lines, which any
+// 32-pin chip's image and an image of no chip's size take.
 std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, const PinLines& wiring);
 
-// Address pins of a chip with `addressLines` lines (up to 20), in pin order,
-// with their native line numbers; and the data pins with theirs.
+// The 32-pin package's address pins of lines below `addressLines`, with their
+// native line numbers; and its data pins with theirs.
 std::map<int, int> AddressPinsOf(int addressLines);
 std::map<int, int> DataPins();
 
 // A random one-to-one wiring of the chip from a fixed seed: its address lines
 // shuffled over its address pins and the data lines over the data pins.
+PinLines RandomOneToOne(const DatasheetChip& chip, std::uint32_t seed);
+// The same on the 32-pin package for `addressLines` lines.
 PinLines RandomOneToOne(int addressLines, std::uint32_t seed);
 
 // "--pin 12=A1" arguments, and the text of a wiring file.

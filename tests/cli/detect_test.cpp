@@ -66,13 +66,13 @@ TEST_F(DetectTest, EveryChipGivesBackRandomWiringsOfItsProbe)
         ASSERT_EQ(probeBytes.size(), chip.Size);
 
         for (int round = 0; round < 3; ++round) {
-            const PinLines wiring = RandomOneToOne(chip.AddressLines, ++seed);
+            const PinLines wiring = RandomOneToOne(chip, ++seed);
             SCOPED_TRACE("wiring seed " + std::to_string(seed));
             PutText("board.txt", WiringFileText(wiring));
 
             // The probe as the CPU's image, the chip burnt from it.
             ASSERT_EQ(Run({"remap", "--wiring", "board.txt", "-o", "chip.bin", "probe.bin"}).Status, 0);
-            ASSERT_EQ(Read("chip.bin"), ChipImage(probeBytes, wiring));
+            ASSERT_EQ(Read("chip.bin"), ChipImage(probeBytes, wiring, chip));
             const CliRun found = Run({"detect", "--cpu-image", "probe.bin", "--chip-image", "chip.bin"});
             ASSERT_EQ(found.Status, 0) << found.Err;
             EXPECT_EQ(found.Err, "");
@@ -83,7 +83,7 @@ TEST_F(DetectTest, EveryChipGivesBackRandomWiringsOfItsProbe)
             ASSERT_EQ(Run({"remap", "--inverse", "--wiring", "board.txt", "-o", "readback.bin", "probe.bin"}).Status,
                       0);
             const auto readback = Read("readback.bin");
-            ASSERT_EQ(ChipImage(readback, wiring), probeBytes);
+            ASSERT_EQ(ChipImage(readback, wiring, chip), probeBytes);
             EXPECT_EQ(ParseWiring(DetectInto("readback.bin", "probe.bin", "found.txt")), wiring);
             EXPECT_EQ(lastErr, "");
             ASSERT_EQ(Run({"remap", "--wiring", "found.txt", "-o", "again.bin", "readback.bin"}).Status, 0);
@@ -183,8 +183,8 @@ TEST_F(DetectTest, StructuredImagesNameTheirAmbiguousLinesAndGiveAWiringThatFits
 
 TEST_F(DetectTest, AnySizeDetectsFromAPowerOfTwoOfNoChipsSize)
 {
-    const auto cpu = PutImage("cpu.bin", 65536, 41);
-    const PinLines wiring = RandomOneToOne(16, 42);
+    const auto cpu = PutImage("cpu.bin", 1024, 41); // half the smallest chip
+    const PinLines wiring = RandomOneToOne(10, 42);
     PutText("board.txt", WiringFileText(wiring));
     ASSERT_EQ(Run({"remap", "--any-size", "--wiring", "board.txt", "-o", "chip.bin", "cpu.bin"}).Status, 0);
     const auto chip = Read("chip.bin");

@@ -18,6 +18,8 @@ protected:
     {
         PutImage("game.bin", Size27C040, 1);
         PutImage("small.bin", Size27C010, 2);
+        PutImage("2716.bin", 2048, 6);
+        PutImage("27256.bin", 32768, 7);
         PutImage("odd.bin", 1000, 3);
         PutText("empty.bin", "");
         std::filesystem::create_directory(folder / "sub");
@@ -76,13 +78,31 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
           "romwire-cli: game.bin: pin 33 is not on the 32-pin package, whose pins are 1 to 32"}},
         {{"remap", "--pin", "16=A1", "--pin", "22=A2", "--pin", "24=D1", "--pin", "32=D2", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: pin 16 is GND on every chip", "romwire-cli: game.bin: pin 22 is /CE on every chip",
-          "romwire-cli: game.bin: pin 24 is /OE on every chip", "romwire-cli: game.bin: pin 32 is VCC on every chip"}},
+         {"romwire-cli: game.bin: pin 16 is GND on the 27C040", "romwire-cli: game.bin: pin 22 is /CE on the 27C040",
+          "romwire-cli: game.bin: pin 24 is /OE on the 27C040", "romwire-cli: game.bin: pin 32 is VCC on the 27C040"}},
+        // The smaller packages: their own pin numbers and functions.
+        {{"remap", "--pin", "1=A3", "--pin", "22=A2", "--pin", "14=A1", "-o", "new.bin", "27256.bin"},
+         1,
+         {"romwire-cli: 27256.bin: pin 1 is VPP on the 27256", "romwire-cli: 27256.bin: pin 14 is GND on the 27256",
+          "romwire-cli: 27256.bin: pin 22 is /OE on the 27256"}},
+        {{"remap", "--pin", "18=A1", "--pin", "21=A2", "--pin", "25=A3", "-o", "new.bin", "2716.bin"},
+         1,
+         {"romwire-cli: 2716.bin: pin 18 is /CE/PGM on the 2716", "romwire-cli: 2716.bin: pin 21 is VPP on the 2716",
+          "romwire-cli: 2716.bin: pin 25 is not on the 24-pin package, whose pins are 1 to 24"}},
+        {{"remap", "--pin", "8=A11", "-o", "new.bin", "2716.bin"},
+         1,
+         {"romwire-cli: 2716.bin: pin 8 cannot take A11: the 2716 has address lines A0 to A10 only"}},
+        {{"remap", "--chip", "27C080", "--pin", "24=D0", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: game.bin: the image is 524288 bytes long, but the 27C080 holds 1048576 bytes; --fill-to "
+          "27C080 puts a smaller image into it"}},
         {{"show", "--chip", "27C020", "--pin", "31=A3"}, 1, {"romwire-cli: pin 31 is /PGM on the 27C020"}},
         {{"wiring", "--chip", "27c010", "--pin", "5=A17"},
          1,
          {"romwire-cli: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
-        {{"wiring", "--pin", "16=A1"}, 1, {"romwire-cli: pin 16 is GND on every chip"}},
+        {{"wiring", "--chip", "27C010", "--pin", "16=A1"}, 1, {"romwire-cli: pin 16 is GND on the 27C010"}},
+        {{"wiring", "--chip", "27512", "--pin", "22=A1"}, 1, {"romwire-cli: pin 22 is /OE/VPP on the 27512"}},
+        {{"wiring", "--pin", "33=A1"}, 1, {"romwire-cli: pin 33 is on no chip: the largest package has pins 1 to 32"}},
     };
     for (const ErrorCase& c : cases)
         Check(c);
@@ -116,8 +136,8 @@ TEST_F(ErrorsTest, ImagesAndFiles)
     const std::vector<ErrorCase> cases = {
         {{"remap", "-o", "new.bin", "odd.bin"},
          1,
-         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
-          "1048576 bytes); --any-size remaps it all the same",
+         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
+          "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size remaps it all the same",
           "romwire-cli: nothing was written"}},
         {{"remap", "--any-size", "--pin", "12=A10", "--pin", "23=A0", "-o", "new.bin", "odd.bin"},
          1,
@@ -164,8 +184,8 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
         // The last image is the only one at fault; the first is not written either.
         {{"remap", "--output-dir", "out", "small.bin", "game.bin", "odd.bin", "missing.bin"},
          1,
-         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
-          "1048576 bytes); --any-size remaps it all the same",
+         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
+          "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size remaps it all the same",
           "romwire-cli: cannot read \"missing.bin\": the file does not exist", "romwire-cli: nothing was written"}},
         {{"remap", "--pin", "31=A3", "--output-dir", "out", "game.bin", "small.bin"},
          1,
@@ -217,8 +237,8 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
     const std::vector<ErrorCase> cases = {
         {{"detect", "--cpu-image", "odd.bin", "--chip-image", "odd.bin", "-o", "board.txt"},
          1,
-         {"romwire-cli: odd.bin and odd.bin are 1000 bytes long, which is no chip's size (131072, 262144, 524288 or "
-          "1048576 bytes); --any-size detects their wiring all the same",
+         {"romwire-cli: odd.bin and odd.bin are 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
+          "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size detects their wiring all the same",
           "romwire-cli: nothing was written"}},
         {{"detect", "--any-size", "--cpu-image", "odd.bin", "--chip-image", "odd.bin"},
          1,
@@ -286,7 +306,8 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"show"}, 2, {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli show --help' for the options"}},
         {{"show", "--chip", "27C050"},
          2,
-         {"romwire-cli: --chip: expected 27C010, 27C020, 27C040 or 27C080, found \"27C050\""}},
+         {"romwire-cli: --chip: expected 2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040 or 27C080 (or a "
+          "27C name of the same pinout, such as 27C256), found \"27C050\""}},
         {{"detect"},
          2,
          {"romwire-cli: --cpu-image is required", "romwire-cli: run 'romwire-cli detect --help' for the options"}},

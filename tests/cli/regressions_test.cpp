@@ -196,8 +196,8 @@ TEST_F(RegressionsTest, WhatWasRefusedBeforeIsTaken)
     // One byte was "1 bytes".
     WriteFile(folder / "one.bin", {0x42});
     EXPECT_EQ(Run({"remap", "-o", "out.bin", "one.bin"}).Err,
-              "romwire-cli: one.bin: the image is 1 byte long, which is no chip's size (131072, 262144, 524288 or "
-              "1048576 bytes); --any-size remaps it all the same\nromwire-cli: nothing was written\n");
+              "romwire-cli: one.bin: the image is 1 byte long, which is no chip's size (2048, 4096, 8192, 16384, "
+              "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size remaps it all the same\nromwire-cli: nothing was written\n");
 }
 
 TEST_F(RegressionsTest, AddressesFoldedAboveOneMebibyteAreTold)

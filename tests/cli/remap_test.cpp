@@ -77,20 +77,19 @@ TEST_F(RemapTest, InverseRoundTripForEveryChip)
     std::uint32_t seed = 1000;
     for (const DatasheetChip& datasheet : Datasheets) {
         const std::size_t size = datasheet.Size;
-        const int lines = datasheet.AddressLines;
         const auto image = PutImage("cpu.bin", size, seed);
         for (int round = 0; round < 3; ++round) {
-            const PinLines wiring = RandomOneToOne(lines, ++seed);
+            const PinLines wiring = RandomOneToOne(datasheet, ++seed);
             PutText("board.txt", WiringFileText(wiring));
             const CliRun there = Run({"remap", "--wiring", "board.txt", "-o", "chip.bin", "cpu.bin"});
             ASSERT_EQ(there.Status, 0) << there.Err;
             const auto chip = Read("chip.bin");
-            ASSERT_EQ(chip, ChipImage(image, wiring)) << "size " << size << ", seed " << seed;
+            ASSERT_EQ(chip, ChipImage(image, wiring, datasheet)) << datasheet.Part << ", seed " << seed;
             ASSERT_NE(chip, image);
 
             const CliRun back = Run({"remap", "--inverse", "--wiring", "board.txt", "-o", "back.bin", "chip.bin"});
             ASSERT_EQ(back.Status, 0) << back.Err;
-            ASSERT_EQ(Read("back.bin"), image) << "size " << size << ", seed " << seed;
+            ASSERT_EQ(Read("back.bin"), image) << datasheet.Part << ", seed " << seed;
         }
     }
 }

@@ -38,8 +38,10 @@ TEST_F(ShowTest, FixedPinsFollowTheChip)
 
     const CliRun large = Run({"show", "--chip", "27C080", "--pin", "1=A0", "--pin", "12=A19"});
     ASSERT_EQ(large.Status, 0) << large.Err;
-    EXPECT_NE(large.Out.find("  A0*    A19 | 01      32 | VCC  -\n"), std::string::npos) << large.Out;
-    EXPECT_NE(large.Out.find("  A19*    A0 | 12      21 | D7   D7\n"), std::string::npos) << large.Out;
+    EXPECT_NE(large.Out.find("  A0*       A19 | 01      32 | VCC     -\n"), std::string::npos) << large.Out;
+    // The 27C080's double-function pin widens the columns.
+    EXPECT_NE(large.Out.find("  A3         A3 | 09      24 | /OE/VPP -\n"), std::string::npos) << large.Out;
+    EXPECT_NE(large.Out.find("  A19*       A0 | 12      21 | D7      D7\n"), std::string::npos) << large.Out;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "probe_image.h"
 
+#include "chip_pinouts.h"
+
 #include "reference_remap.h"
 #include "wiring_detection.h"
 
@@ -12,11 +14,11 @@ namespace {
 
 TEST(ProbeImage, FillsTheChipAndDependsOnTheSeedAlone)
 {
-    for (const ChipProfile& chip : ChipCatalogue) {
-        const auto probe = MakeProbeImage(chip, 11);
-        EXPECT_EQ(probe.size(), std::size_t(chip.Capacity)) << chip.DisplayName;
-        EXPECT_EQ(MakeProbeImage(chip, 11), probe) << chip.DisplayName;
-        EXPECT_NE(MakeProbeImage(chip, 12), probe) << chip.DisplayName;
+    for (const ChipPinout& chip : ChipPinouts) {
+        const auto probe = MakeProbeImage(chip.AddressLineCount, 11);
+        EXPECT_EQ(probe.size(), std::size_t(chip.Size)) << chip.DisplayName;
+        EXPECT_EQ(MakeProbeImage(chip.AddressLineCount, 11), probe) << chip.DisplayName;
+        EXPECT_NE(MakeProbeImage(chip.AddressLineCount, 12), probe) << chip.DisplayName;
     }
 }
 
@@ -25,9 +27,9 @@ TEST(ProbeImage, FillsTheChipAndDependsOnTheSeedAlone)
 TEST(ProbeImage, AnySeedsProbeGivesAwayTheWholeWiring)
 {
     std::mt19937 random(3);
-    for (const ChipProfile& chip : ChipCatalogue)
+    for (const ChipPinout& chip : ChipPinouts)
         for (std::uint64_t seed : {0u, 1u, 0xFFFFFFFFu}) {
-            const auto probe = MakeProbeImage(chip, seed);
+            const auto probe = MakeProbeImage(chip.AddressLineCount, seed);
             const BoardWiring wiring = test::RandomWiring(chip.AddressLineCount, random);
             const WiringDetection found = DetectWiring(probe, test::RemapByMeaning(probe, wiring));
             EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << chip.DisplayName << " seed " << seed;

@@ -1,5 +1,7 @@
 #include "wiring_detection.h"
 
+#include "chip_pinouts.h"
+
 #include "banked_image.h"
 #include "probe_image.h"
 #include "reference_remap.h"
@@ -102,8 +104,8 @@ void ExpectAgreesOutsideTheGroups(const WiringDetection& found, const BoardWirin
 TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAProbe)
 {
     std::mt19937 random(2024);
-    for (const ChipProfile& chip : ChipCatalogue) {
-        const auto probe = MakeProbeImage(chip, 7);
+    for (const ChipPinout& chip : ChipPinouts) {
+        const auto probe = MakeProbeImage(chip.AddressLineCount, 7);
         for (int round = 0; round < 2; ++round) {
             const BoardWiring wiring = RandomWiring(chip.AddressLineCount, random);
             const WiringDetection found = DetectWiring(probe, RemapByMeaning(probe, wiring));
@@ -294,7 +296,7 @@ struct FailureCase {
 
 std::vector<FailureCase> FailureCases()
 {
-    const auto probe = MakeProbeImage(ChipCatalogue[0], 1);
+    const auto probe = MakeProbeImage(17, 1);
     auto twoBytesExchanged = probe;
     std::size_t other = 5000;
     while (probe[other] == probe[100])
@@ -310,7 +312,7 @@ std::vector<FailureCase> FailureCases()
         "no wiring turns the CPU image into the chip image: a wiring only moves bytes and the bits within them, "
         "but the two images differ in how many of their bytes have each number of bits set";
     return {
-        {"unrelated images", probe, MakeProbeImage(ChipCatalogue[0], 2), bitCounts},
+        {"unrelated images", probe, MakeProbeImage(17, 2), bitCounts},
         {"two bytes exchanged", probe, twoBytesExchanged, noWiring},
         {"one bit moved in one byte", bitInAByte, otherBitInIt, noWiring},
         {"different sizes", probe, std::vector<std::uint8_t>(probe.begin(), probe.begin() + 65536),

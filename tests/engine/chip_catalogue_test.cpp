@@ -12,7 +12,7 @@ namespace {
 
 TEST(ChipCatalogue, FindsExactlyTheFourChipSizes)
 {
-    for (const test::DatasheetChip& datasheet : test::Datasheets) {
+    for (const test::DatasheetChip& datasheet : test::Datasheets32) {
         const auto size = static_cast<std::int32_t>(datasheet.Size);
         const auto chip = FindChipBySize(size);
         ASSERT_TRUE(chip.has_value()) << size;
@@ -44,7 +44,7 @@ TEST(ChipCatalogue, FixedSlotsInOrderWithTheirTexts)
 
 TEST(ChipCatalogue, EverySlotShowsWhatTheDatasheetPutsOnItsPin)
 {
-    for (const test::DatasheetChip& datasheet : test::Datasheets) {
+    for (const test::DatasheetChip& datasheet : test::Datasheets32) {
         const ChipProfile chip = *FindChipBySize(static_cast<std::int32_t>(datasheet.Size));
         for (int s = 0; s < AddressPinSlotCount; ++s) {
             const AddressPinSlot slot{s};

@@ -1,27 +1,33 @@
 #pragma once
 
-// The four 32-pin EPROMs as their datasheets give them, written once for
-// every test and apart from the engine's own tables, so that the tests hold
-// the program against the datasheets rather than against itself.
+// The EPROMs as their datasheets give them, written once for every test and
+// apart from the engine's own tables, so that the tests hold the program
+// against the datasheets rather than against itself.
 
 #include <array>
 #include <cstddef>
 #include <map>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 namespace romwire::test {
 
 struct DatasheetChip {
-    std::string_view Part;        // "27C010"
+    std::string_view Part;        // "27C010", "2764"
+    std::string_view CmosPart;    // "27C64" for the 2764; empty where Part is one
     std::size_t Size;             // bytes: 2^AddressLines
     int AddressLines;             // A0..A(AddressLines - 1)
-    std::string_view DisplayName; // the window's name for it, "27C010  128KB"
-    // The function of pin p at [p], p = 1..32: "A16", "D0", "VPP", "GND"...
+    std::string_view DisplayName; // as the window and show name it, "27C010  128KB"
+    int PinCount;                 // 24, 28 or 32
+    // The function of pin p at [p], p = 1..PinCount: "A16", "D0", "VPP"...
     std::array<std::string_view, 33> Pins;
 };
 
-extern const std::array<DatasheetChip, 4> Datasheets;
+// Every chip, in ascending size.
+extern const std::array<DatasheetChip, 10> Datasheets;
+// The four 32-pin chips, which the window knows.
+extern const std::array<DatasheetChip, 4> Datasheets32;
 
 // Test output names a chip by its part number.
 inline void PrintTo(const DatasheetChip& chip, std::ostream* out) { *out << chip.Part; }

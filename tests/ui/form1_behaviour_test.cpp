@@ -138,7 +138,7 @@ TEST_P(ChipSetupTest, ChoosingTheChipSetsUpEveryPinBoxForIt)
     EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Datasheets),
+INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Datasheets32),
                          [](const ::testing::TestParamInfo<DatasheetChip>& info) {
                              return "Chip" + std::string(info.param.Part);
                          });

@@ -4,6 +4,7 @@
 // saves, and the files refused with their file, line or pin and reason.
 
 #include "board_wiring.h"
+#include "chip_pinouts.h"
 #include "cli_process.h"
 #include "user_actions.h"
 #include "window_fixture.h"
@@ -160,7 +161,7 @@ TEST_F(WiringFilesTest, ALoadedFileIsPickedPinByPinAndSavingWritesWhatTheTablesH
     Open(image);
     ASSERT_EQ(AddressBox(17).Text(), "A0");
     SaveWiring(folder / "native.txt");
-    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), PinWiring(NativeWiring(17)));
+    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), PinWiring(NativeWiring(17), *FindPinoutByPartNumber("27C010")));
     EXPECT_TRUE(dialogs->Messages.empty());
 }
 
@@ -190,7 +191,7 @@ TEST_P(WiringFileAndCliTest, TheSavedWiringGivesRomwireCliTheBytesThatTheWindowS
     EXPECT_NE(ReadFile(folder / "window.bin"), ReadFile(folder / (part + ".bin")));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, WiringFileAndCliTest, ::testing::ValuesIn(Datasheets),
+INSTANTIATE_TEST_SUITE_P(EveryChip, WiringFileAndCliTest, ::testing::ValuesIn(Datasheets32),
                          [](const ::testing::TestParamInfo<DatasheetChip>& info) {
                              return "Chip" + std::string(info.param.Part);
                          });
@@ -219,7 +220,7 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
          "\" does not fit the 27C010:\npin 14 is data pin D1, so it cannot take address line A1." + noPin},
         {"pin outside the package", "40=A1\n",
          "\" does not fit the 27C010:\npin 40 is not on the 32-pin package, whose pins are 1 to 32." + noPin},
-        {"power pin", "16=A0\n", "\" does not fit the 27C010:\npin 16 is GND on every chip." + noPin},
+        {"power pin", "16=A0\n", "\" does not fit the 27C010:\npin 16 is GND on the 27C010." + noPin},
         {"several reasons", "30=A2\n11=A0\n31=A3\n",
          "\" does not fit the 27C010:\npin 30 is NC on the 27C010.\npin 31 is /PGM on the 27C010." + noPin},
         {"missing", "", "\": the file does not exist." + noPin},

@@ -62,8 +62,10 @@ TEST(BoardWiring, LinesOutOfRangeAreRefused)
     bad[5].AddressLineCount = -1;
     for (const BoardWiring& wiring : bad) {
         EXPECT_THROW(ChoicesOf(wiring), std::out_of_range);
-        EXPECT_THROW(PinWiring(wiring), std::out_of_range);
+        EXPECT_THROW(PinWiring(wiring, AnySizePinout), std::out_of_range);
     }
+    // More lines than the chip has.
+    EXPECT_THROW(PinWiring(NativeWiring(14), *FindPinoutByPartNumber("2764")), std::out_of_range);
 }
 
 TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
@@ -76,7 +78,7 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     wiring.DataSource[0] = 7;     // pin 13
     wiring.DataSource[7] = 3;     // pin 21
     wiring.DataSource[3] = 0;     // pin 17
-    const Wiring pins = PinWiring(wiring);
+    const Wiring pins = PinWiring(wiring, *FindPinoutByPartNumber("27C010"));
 
     // 17 address pins and 8 data pins; pins 1, 30 and 31 carry no line of a
     // 17-line chip and are left unstated.
@@ -90,16 +92,28 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     };
     for (const auto& [pin, line] : expected)
         EXPECT_EQ(pins.Stated(pin), line) << pin;
-    EXPECT_EQ(PinWiring(NativeWiring(20)).StatedPins().size(), 28u);
+    EXPECT_EQ(PinWiring(NativeWiring(20), AnySizePinout).StatedPins().size(), 28u);
+
+    // On the 24-pin package of the 2716: A0 on pin 8, A10 on pin 19, D0 on pin 9.
+    BoardWiring small = NativeWiring(11);
+    small.AddressSource[0] = 10;
+    small.AddressSource[10] = 0;
+    const Wiring smallPins = PinWiring(small, *FindPinoutByPartNumber("2716"));
+    EXPECT_EQ(smallPins.StatedPins().size(), 19u);
+    EXPECT_EQ(smallPins.Stated(8), (CpuLine{LineKind::Address, 10}));
+    EXPECT_EQ(smallPins.Stated(19), (CpuLine{LineKind::Address, 0}));
+    EXPECT_EQ(smallPins.Stated(9), (CpuLine{LineKind::Data, 0}));
 }
 
 TEST(BoardWiring, PinWiringRemapsAsTheBoardWiringDoes)
 {
     std::mt19937 random(52);
-    for (int lines : {4, 17, 18}) {
+    for (int lines : {4, 11, 13, 17, 18}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(100 + lines));
         const BoardWiring wiring = RandomWiring(lines, random);
-        EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring))).Remap(image), RemapByMeaning(image, wiring))
+        const ChipPinout* chip = FindPinoutBySize(std::int64_t{1} << lines);
+        const ChipPinout& pinout = chip ? *chip : AnySizePinout;
+        EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring, pinout), pinout)).Remap(image), RemapByMeaning(image, wiring))
             << lines << " lines";
     }
 }

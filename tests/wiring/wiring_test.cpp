@@ -1,6 +1,6 @@
 #include "wiring.h"
 
-#include "chip_part_number.h"
+#include "datasheet.h"
 #include "remap_plan.h"
 #include "test_files.h"
 #include "wiring_rules.h"
@@ -13,10 +13,13 @@
 namespace romwire {
 namespace {
 
+using test::DatasheetChip;
+using test::Datasheets;
+
 constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
 constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
 
-std::optional<ChipProfile> Chip(std::string_view part) { return FindChipByPartNumber(part); }
+const ChipPinout& Chip(std::string_view part) { return *FindPinoutByPartNumber(part); }
 
 Wiring Of(std::initializer_list<std::pair<int, CpuLine>> pins)
 {
@@ -26,19 +29,22 @@ Wiring Of(std::initializer_list<std::pair<int, CpuLine>> pins)
     return wiring;
 }
 
-// The pins that take a CPU line on the chip, with their native lines.
-std::vector<std::pair<int, CpuLine>> UsedPins(const std::optional<ChipProfile>& chip)
+// The pins that take a CPU line on the chip, with their native lines, as
+// the datasheet gives them.
+std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip)
 {
     std::vector<std::pair<int, CpuLine>> pins;
-    for (int pin = 1; pin <= 32; ++pin)
-        if (const auto native = NativeLineOfPin(pin, chip))
-            pins.emplace_back(pin, *native);
+    for (const auto& [pin, line] : test::AddressPins(chip))
+        pins.emplace_back(pin, A(line));
+    for (const auto& [pin, line] : test::DataPins(chip))
+        pins.emplace_back(pin, D(line));
+    std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return pins;
 }
 
 // A random one-to-one wiring of the chip: its address lines shuffled over
 // its address pins, the data lines over the data pins.
-Wiring RandomOneToOne(const std::optional<ChipProfile>& chip, std::uint32_t seed)
+Wiring RandomOneToOne(const DatasheetChip& chip, std::uint32_t seed)
 {
     std::mt19937 random(seed);
     std::vector<int> addressPins, dataPins;
@@ -57,25 +63,26 @@ Wiring RandomOneToOne(const std::optional<ChipProfile>& chip, std::uint32_t seed
     return wiring;
 }
 
-TEST(Wiring, NativeLinesFollowTheChip)
+TEST(Wiring, NativeLinesAreTheDatasheetsOnEveryChip)
 {
-    EXPECT_EQ(NativeLineOfPin(1, Chip("27C080")), A(19));
-    EXPECT_EQ(NativeLineOfPin(1, Chip("27C040")), std::nullopt);
-    EXPECT_EQ(NativeLineOfPin(1, std::nullopt), A(19)); // no chip: every address pin counts
-    EXPECT_EQ(NativeLineOfPin(30, Chip("27C010")), std::nullopt);
-    EXPECT_EQ(NativeLineOfPin(30, Chip("27C020")), A(17));
-    EXPECT_EQ(NativeLineOfPin(31, Chip("27C020")), std::nullopt);
-    EXPECT_EQ(NativeLineOfPin(12, Chip("27C010")), A(0));
-    EXPECT_EQ(NativeLineOfPin(13, Chip("27C010")), D(0));
-    EXPECT_EQ(NativeLineOfPin(17, Chip("27C010")), D(3));
-    for (int pin : {0, 16, 22, 24, 32, 33, -5})
-        EXPECT_EQ(NativeLineOfPin(pin, Chip("27C080")), std::nullopt) << pin;
+    for (const DatasheetChip& datasheet : Datasheets) {
+        const ChipPinout& chip = Chip(datasheet.Part);
+        EXPECT_EQ(&Chip(datasheet.CmosPart.empty() ? datasheet.Part : datasheet.CmosPart), &chip);
+        const auto used = UsedPins(datasheet);
+        for (int pin = -1; pin <= 34; ++pin) {
+            const auto at = std::find_if(used.begin(), used.end(), [&](const auto& p) { return p.first == pin; });
+            const std::optional<CpuLine> expected = at == used.end() ? std::nullopt : std::optional(at->second);
+            EXPECT_EQ(NativeLineOfPin(pin, chip), expected) << datasheet.Part << " pin " << pin;
+        }
+    }
+    // An image of no chip's size: the 32-pin package with all twenty lines.
+    EXPECT_EQ(NativeLineOfPin(1, AnySizePinout), A(19));
+    EXPECT_EQ(NativeLineOfPin(30, AnySizePinout), A(17));
+    EXPECT_EQ(NativeLineOfPin(24, AnySizePinout), std::nullopt);
 
     const Wiring wiring = Of({{12, A(1)}});
     EXPECT_EQ(WiredLine(wiring, 12, Chip("27C010")), A(1));
-    EXPECT_EQ(WiredLine(wiring, 11, Chip("27C010")), A(1)); // not stated: its own line
-    for (const auto& chip : ChipCatalogue)
-        EXPECT_EQ(UsedPins(chip).size(), std::size_t(chip.AddressLineCount + 8)) << chip.DisplayName;
+    EXPECT_EQ(WiredLine(wiring, 11, Chip("27C010")), A(1)); // not stated: its native line
 }
 
 TEST(WiringErrors, NameThePinAndTheReason)
@@ -90,35 +97,51 @@ TEST(WiringErrors, NameThePinAndTheReason)
         {"27C040", 1, A(3), "pin 1 is VPP on the 27C040"},
         {"27C010", 30, A(3), "pin 30 is NC on the 27C010"},
         {"27C020", 31, A(3), "pin 31 is /PGM on the 27C020"},
+        {"2764", 1, A(3), "pin 1 is VPP on the 2764"},
+        {"27C64", 26, A(3), "pin 26 is NC on the 2764"},
+        {"2716", 18, A(3), "pin 18 is /CE/PGM on the 2716"},
+        {"2732", 20, A(3), "pin 20 is /OE/VPP on the 2732"},
+        {"27512", 22, D(3), "pin 22 is /OE/VPP on the 27512"},
+        {"27C080", 24, A(0), "pin 24 is /OE/VPP on the 27C080"},
         {"27C080", 5, D(3), "pin 5 is address pin A7, so it cannot take data line D3"},
         {"27C080", 13, A(2), "pin 13 is data pin D0, so it cannot take address line A2"},
+        {"2764", 11, A(2), "pin 11 is data pin D0, so it cannot take address line A2"},
         {"27C010", 5, A(17), "pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"},
         {"27C040", 2, A(19), "pin 2 cannot take A19: the 27C040 has address lines A0 to A18 only"},
+        {"27256", 3, A(15), "pin 3 cannot take A15: the 27256 has address lines A0 to A14 only"},
+        {"2716", 1, A(11), "pin 1 cannot take A11: the 2716 has address lines A0 to A10 only"},
         {"", 2, A(20), "pin 2 cannot take A20: there are address lines A0 to A19 only"},
         {"27C080", 14, D(8), "pin 14 cannot take D8: the data lines are D0 to D7"},
         {"27C080", 0, A(0), "pin 0 is not on the 32-pin package, whose pins are 1 to 32"},
         {"27C080", 33, A(0), "pin 33 is not on the 32-pin package, whose pins are 1 to 32"},
-        {"27C080", 16, A(0), "pin 16 is GND on every chip"},
-        {"27C080", 22, D(0), "pin 22 is /CE on every chip"},
-        {"27C080", 24, A(0), "pin 24 is /OE on every chip"},
-        {"", 32, A(0), "pin 32 is VCC on every chip"},
+        {"2732", 25, A(0), "pin 25 is not on the 24-pin package, whose pins are 1 to 24"},
+        {"27128", 29, A(0), "pin 29 is not on the 28-pin package, whose pins are 1 to 28"},
+        {"27C080", 16, A(0), "pin 16 is GND on the 27C080"},
+        {"27C080", 22, D(0), "pin 22 is /CE on the 27C080"},
+        {"2716", 12, D(0), "pin 12 is GND on the 2716"},
+        {"2764", 28, A(0), "pin 28 is VCC on the 2764"},
+        {"", 32, A(0), "pin 32 is VCC on the 32-pin package"},
     };
     for (const Case& c : cases) {
-        const std::optional<ChipProfile> chip = c.Chip.empty() ? std::nullopt : Chip(c.Chip);
+        const ChipPinout& chip = c.Chip.empty() ? AnySizePinout : Chip(c.Chip);
         EXPECT_EQ(WiringErrors(Of({{c.Pin, c.Line}}), chip), std::vector<std::string>{c.Error}) << c.Error;
     }
 }
 
-TEST(WiringErrors, AllowWhatTheWindowOffers)
+TEST(WiringErrors, AllowEveryWiringOfTheChipsLines)
 {
-    for (const ChipProfile& chip : ChipCatalogue) {
+    for (const DatasheetChip& datasheet : Datasheets) {
+        const ChipPinout& chip = Chip(datasheet.Part);
         EXPECT_TRUE(WiringErrors(Wiring{}, chip).empty());
-        EXPECT_TRUE(WiringErrors(RandomOneToOne(chip, 7), chip).empty()) << chip.DisplayName;
+        EXPECT_TRUE(WiringErrors(RandomOneToOne(datasheet, 7), chip).empty()) << datasheet.Part;
         // Two pins on one line is allowed here; the one-to-one check tells.
-        EXPECT_TRUE(WiringErrors(Of({{5, A(chip.AddressLineCount - 1)}, {6, A(chip.AddressLineCount - 1)}}), chip)
-                        .empty());
+        const auto address = test::AddressPins(datasheet);
+        const int top = datasheet.AddressLines - 1;
+        EXPECT_TRUE(
+            WiringErrors(Of({{address.begin()->first, A(top)}, {std::next(address.begin())->first, A(top)}}), chip)
+                .empty());
     }
-    EXPECT_TRUE(WiringErrors(Of({{1, A(0)}, {12, A(19)}}), std::nullopt).empty());
+    EXPECT_TRUE(WiringErrors(Of({{1, A(0)}, {12, A(19)}}), AnySizePinout).empty());
 
     const auto errors = WiringErrors(Of({{33, A(0)}, {1, A(2)}, {13, A(1)}, {5, A(7)}}), Chip("27C020"));
     EXPECT_EQ(errors, (std::vector<std::string>{"pin 1 is VPP on the 27C020",
@@ -128,11 +151,11 @@ TEST(WiringErrors, AllowWhatTheWindowOffers)
 
 TEST(OneToOneProblems, ListDoubledAndMissingLines)
 {
-    for (const ChipProfile& chip : ChipCatalogue) {
-        EXPECT_TRUE(OneToOneProblems(Wiring{}, chip).empty()) << chip.DisplayName;
-        EXPECT_TRUE(OneToOneProblems(RandomOneToOne(chip, 11), chip).empty()) << chip.DisplayName;
+    for (const DatasheetChip& datasheet : Datasheets) {
+        EXPECT_TRUE(OneToOneProblems(Wiring{}, Chip(datasheet.Part)).empty()) << datasheet.Part;
+        EXPECT_TRUE(OneToOneProblems(RandomOneToOne(datasheet, 11), Chip(datasheet.Part)).empty()) << datasheet.Part;
     }
-    EXPECT_TRUE(OneToOneProblems(Wiring{}, std::nullopt).empty());
+    EXPECT_TRUE(OneToOneProblems(Wiring{}, AnySizePinout).empty());
 
     EXPECT_EQ(OneToOneProblems(Of({{9, A(12)}}), Chip("27C040")),
               (std::vector<std::string>{"A3 reaches no pin", "A12 reaches pins 4 and 9"}));
@@ -142,27 +165,30 @@ TEST(OneToOneProblems, ListDoubledAndMissingLines)
     // Only the chip's own lines can be missing: the 27C010 has no A17 to A19.
     EXPECT_EQ(OneToOneProblems(Of({{2, A(15)}}), Chip("27C010")),
               (std::vector<std::string>{"A15 reaches pins 2 and 3", "A16 reaches no pin"}));
+    // On the 2764, pin 2 carries A12 and pin 3 A7.
+    EXPECT_EQ(OneToOneProblems(Of({{3, A(12)}}), Chip("2764")),
+              (std::vector<std::string>{"A7 reaches no pin", "A12 reaches pins 2 and 3"}));
 }
 
 TEST(InverseWiring, UndoesEveryOneToOneWiring)
 {
-    std::vector<std::optional<ChipProfile>> chips(ChipCatalogue.begin(), ChipCatalogue.end());
-    chips.push_back(std::nullopt);
-    for (const auto& chip : chips)
-        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
-            const Wiring wiring = RandomOneToOne(chip, seed);
+    for (const DatasheetChip& datasheet : Datasheets)
+        for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+            const ChipPinout& chip = Chip(datasheet.Part);
+            const Wiring wiring = RandomOneToOne(datasheet, seed);
             const Wiring inverse = InverseWiring(wiring, chip);
-            // The CPU line L that reaches pin p lands on the pin whose own
-            // line is L; the inverse must bring p's own line back there.
-            for (const auto& [pin, native] : UsedPins(chip)) {
+            // The CPU line L that reaches pin p lands on the pin whose native
+            // line is L; the inverse must bring p's native line back there.
+            for (const auto& [pin, native] : UsedPins(datasheet)) {
                 const CpuLine wired = *WiredLine(wiring, pin, chip);
                 int back = 0;
-                for (const auto& [other, otherNative] : UsedPins(chip))
+                for (const auto& [other, otherNative] : UsedPins(datasheet))
                     if (otherNative == wired)
                         back = other;
-                ASSERT_EQ(WiredLine(inverse, back, chip), native) << "pin " << pin << ", seed " << seed;
+                ASSERT_EQ(WiredLine(inverse, back, chip), native)
+                    << datasheet.Part << " pin " << pin << ", seed " << seed;
             }
-            // It states only the pins that are not on their own line.
+            // It states only the pins that are not on their native line.
             for (const auto& [pin, line] : inverse.StatedPins())
                 EXPECT_NE(NativeLineOfPin(pin, chip), line);
             EXPECT_TRUE(OneToOneProblems(inverse, chip).empty());
@@ -172,6 +198,7 @@ TEST(InverseWiring, UndoesEveryOneToOneWiring)
     // A cycle of three: pins 12, 11, 10 (A0, A1, A2) take A1, A2, A0.
     EXPECT_EQ(InverseWiring(Of({{12, A(1)}, {11, A(2)}, {10, A(0)}}), Chip("27C010")),
               Of({{11, A(0)}, {10, A(1)}, {12, A(2)}}));
+    EXPECT_EQ(InverseWiring(Of({{1, A(0)}, {12, A(19)}}), AnySizePinout), Of({{1, A(0)}, {12, A(19)}}));
 }
 
 TEST(InverseWiring, RefusesWhatCannotBeUndone)
@@ -183,31 +210,34 @@ TEST(InverseWiring, RefusesWhatCannotBeUndone)
 
 TEST(ChoicesOf, EveryStatedPinsNativeLineTakesItsLine)
 {
-    // Pins of A0, A8 and D1; every other column keeps its own line.
+    // Pins of A0, A8 and D1 on the 32-pin package, and on the 28-pin one.
     ColumnChoices expected = UnchangedColumns();
     expected.Address[0] = 3;
     expected.Address[8] = 0;
     expected.Data[1] = 7;
-    EXPECT_EQ(ChoicesOf(Of({{12, A(3)}, {27, A(0)}, {14, D(7)}})), expected);
-    EXPECT_EQ(ChoicesOf(Wiring{}), UnchangedColumns());
+    EXPECT_EQ(ChoicesOf(Of({{12, A(3)}, {27, A(0)}, {14, D(7)}}), Chip("27C040")), expected);
+    EXPECT_EQ(ChoicesOf(Of({{10, A(3)}, {25, A(0)}, {12, D(7)}}), Chip("27256")), expected);
+    EXPECT_EQ(ChoicesOf(Wiring{}, Chip("2716")), UnchangedColumns());
 }
 
 TEST(ChoicesOf, RefusesPinsWithoutSuchALine)
 {
     for (const Wiring& wiring : {Of({{12, A(3)}, {16, A(1)}}), Of({{12, A(3)}, {13, A(1)}}),
                                  Of({{12, A(3)}, {5, D(1)}}), Of({{12, A(3)}, {40, A(1)}}), Of({{5, A(20)}}),
-                                 Of({{13, D(8)}})})
-        EXPECT_THROW(ChoicesOf(wiring), std::invalid_argument);
+                                 Of({{13, D(8)}}), Of({{1, A(0)}})})
+        EXPECT_THROW(ChoicesOf(wiring, Chip("27C040")), std::invalid_argument);
 }
 
 TEST(InverseWiring, RemapThenInverseGivesTheImageBack)
 {
-    const auto image = test::RandomBytes(131072, 8);
-    const auto chip = Chip("27C010");
-    const Wiring wiring = RandomOneToOne(chip, 3);
-    const auto burnt = RemapPlan(ChoicesOf(wiring)).Remap(image);
-    EXPECT_NE(burnt, image);
-    EXPECT_EQ(RemapPlan(ChoicesOf(InverseWiring(wiring, chip))).Remap(burnt), image);
+    for (const std::string_view part : {"27C010", "2764"}) {
+        const ChipPinout& chip = Chip(part);
+        const auto image = test::RandomBytes(std::size_t(chip.Size), 8);
+        const Wiring wiring = RandomOneToOne(test::Datasheet(part), 3);
+        const auto burnt = RemapPlan(ChoicesOf(wiring, chip)).Remap(image);
+        EXPECT_NE(burnt, image);
+        EXPECT_EQ(RemapPlan(ChoicesOf(InverseWiring(wiring, chip), chip)).Remap(burnt), image) << part;
+    }
 }
 
 } // namespace

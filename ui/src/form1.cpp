@@ -116,7 +116,7 @@ Wiring WiringOfColumns(const ColumnChoices& columns, const ChipProfile& chip)
     board.AddressLineCount = chip.AddressLineCount;
     board.AddressSource = columns.Address;
     board.DataSource = columns.Data;
-    Wiring wiring = PinWiring(board);
+    Wiring wiring = PinWiring(board, PinoutOf(chip));
     for (int native = chip.AddressLineCount; native < AddressLineLimit; ++native) {
         const int line = columns.Address[std::size_t(native)];
         if (line < chip.AddressLineCount)
@@ -470,7 +470,7 @@ void Form1::LoadWiringClick()
                                                   + NoPinChanged);
         return;
     }
-    if (const std::vector<std::string> errors = WiringErrors(wiring, chip); !errors.empty()) {
+    if (const std::vector<std::string> errors = WiringErrors(wiring, PinoutOf(chip)); !errors.empty()) {
         dialogs_->ShowMessage(MessageTitle(), QStringLiteral("The wiring in \"%1\" does not fit the %2:")
                                                       .arg(*path, ToQString(PartNumber(chip)))
                                                   + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged);
@@ -507,7 +507,7 @@ void Form1::SaveWiringClick()
         return;
     // What "Save" would burn now, which need not be what the boxes show.
     const Wiring wiring = WiringOfColumns(session_.Choices(), chip);
-    if (const std::vector<std::string> errors = WiringErrors(wiring, chip); !errors.empty()) {
+    if (const std::vector<std::string> errors = WiringErrors(wiring, PinoutOf(chip)); !errors.empty()) {
         dialogs_->ShowMessage(
             MessageTitle(),
             QStringLiteral("The wiring that \"Save\" would burn cannot be written as a wiring file for the %1; "

@@ -28,14 +28,14 @@ struct BoardWiring {
 // Throws std::out_of_range for a count outside 0..20.
 BoardWiring NativeWiring(int addressLineCount);
 
-// The same wiring stated pin by pin, as wiring files and the command line
-// state it: the pin of native address line j (j below AddressLineCount)
-// takes CPU line A<AddressSource[j]>, the pin of native data line j takes
-// D<DataSource[j]>. Every such pin is stated, those on their native line
-// too; pins of the lines above are not. Throws std::out_of_range when the
-// count is outside 0..20 or a line is outside 0..19 (address) or 0..7
-// (data).
-Wiring PinWiring(const BoardWiring& wiring);
+// The same wiring stated pin by pin on `chip`, as wiring files and the
+// command line state it: the pin of native address line j (j below
+// AddressLineCount) takes CPU line A<AddressSource[j]>, the pin of native
+// data line j takes D<DataSource[j]>. Every such pin is stated, those on
+// their native line too; pins of the lines above are not. Throws
+// std::out_of_range when the count is outside 0..20 or beyond the chip's
+// lines, or a line is outside 0..19 (address) or 0..7 (data).
+Wiring PinWiring(const BoardWiring& wiring, const ChipPinout& chip);
 
 // The column choices of `wiring`: native address lines 0..AddressLineCount-1
 // and the eight data lines take the wiring's lines, the address lines above

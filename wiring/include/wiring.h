@@ -4,7 +4,7 @@
 // Pins that a wiring does not mention keep their native line, so the empty
 // wiring is the chip's own.
 
-#include "chip_catalogue.h"
+#include "chip_pinouts.h"
 #include "column_choices.h"
 
 #include <map>
@@ -44,29 +44,29 @@ private:
     std::map<int, CpuLine> pins_;
 };
 
-// In what follows, `chip` is the loaded image's chip, or none for an image of
-// no chip's size; then all 20 address pins and lines A0..A19 count.
+// In what follows, `chip` is the image's chip, or AnySizePinout for an image
+// of no chip's size: then the 32-pin package with all lines A0..A19 counts.
 
-// The native line of `pin`, or none for a pin that takes no CPU line on that
-// chip: outside 1..32, power or control, or fixed on the chip ("VPP").
-std::optional<CpuLine> NativeLineOfPin(int pin, const std::optional<ChipProfile>& chip);
+// The native line of `pin`, or none for a pin that takes no CPU line on the
+// chip: outside its package, or a pin of another function ("VPP", "GND").
+std::optional<CpuLine> NativeLineOfPin(int pin, const ChipPinout& chip);
 
 // The CPU line that reaches a pin that takes one on the chip: the stated
 // line, else the pin's native line. None where NativeLineOfPin gives none.
-std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const std::optional<ChipProfile>& chip);
+std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const ChipPinout& chip);
 
 // The wiring that undoes `wiring`: remapping with one and then the other
 // gives back the image. It states only pins whose CPU line is not their
 // native line. Requires a wiring that WiringErrors accepts and that is
 // one-to-one (OneToOneProblems empty); throws std::invalid_argument for any
 // other.
-Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chip);
+Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip);
 
-// The column choices of `wiring`: the working column of each stated pin's
-// native line takes the stated CPU line, as a pick of that line in the pin's
-// box would do after a load; the columns of unstated pins keep their own
-// line. Throws std::invalid_argument when a stated pin is not an address or
-// data pin of the package, or its line is of the other kind or out of range.
-ColumnChoices ChoicesOf(const Wiring& wiring);
+// The column choices of `wiring` on the chip: the column of each stated
+// pin's native line takes the stated CPU line, as a pick of that line in the
+// pin's box would do after a load; the columns of unstated pins keep their
+// own line. Throws std::invalid_argument when a stated pin carries no line
+// on the chip, or its line is of the other kind or out of range.
+ColumnChoices ChoicesOf(const Wiring& wiring, const ChipPinout& chip);
 
 } // namespace romwire

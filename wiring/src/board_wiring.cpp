@@ -37,14 +37,18 @@ BoardWiring NativeWiring(int addressLineCount)
     return BoardWiring{addressLineCount, Own.Address, Own.Data};
 }
 
-Wiring PinWiring(const BoardWiring& wiring)
+Wiring PinWiring(const BoardWiring& wiring, const ChipPinout& chip)
 {
     CheckLines(wiring);
+    if (wiring.AddressLineCount > chip.AddressLineCount)
+        throw std::out_of_range("the chip has " + std::to_string(chip.AddressLineCount) + " address lines, not "
+                                + std::to_string(wiring.AddressLineCount));
     Wiring pins;
     for (int j = 0; j < wiring.AddressLineCount; ++j)
-        pins.Connect(PinOf(AddressSlotOfNativeLine(j)), CpuLine{LineKind::Address, wiring.AddressSource[std::size_t(j)]});
+        pins.Connect(PinOfLine(chip, PinFunction::AddressLine, j),
+                     CpuLine{LineKind::Address, wiring.AddressSource[std::size_t(j)]});
     for (int j = 0; j < DataLineLimit; ++j)
-        pins.Connect(PinOf(DataPinSlot{j}), CpuLine{LineKind::Data, wiring.DataSource[std::size_t(j)]});
+        pins.Connect(PinOfLine(chip, PinFunction::DataLine, j), CpuLine{LineKind::Data, wiring.DataSource[std::size_t(j)]});
     return pins;
 }
 

@@ -1,6 +1,5 @@
 #include "wiring.h"
 
-#include "pin_map.h"
 #include "wiring_rules.h"
 
 #include <array>
@@ -21,27 +20,17 @@ std::optional<CpuLine> Wiring::Stated(int pin) const
     return found->second;
 }
 
-std::optional<CpuLine> NativeLineOfPin(int pin, const std::optional<ChipProfile>& chip)
+std::optional<CpuLine> NativeLineOfPin(int pin, const ChipPinout& chip)
 {
-    const std::optional<Dip32Pin> at = Dip32PinAt(pin);
-    if (!at)
-        return std::nullopt;
-    switch (at->Role) {
-    case PinRole::AddressPin: {
-        const AddressPinSlot slot{at->Slot};
-        if (chip && FixedSlotText(*chip, slot))
-            return std::nullopt;
-        return CpuLine{LineKind::Address, NativeLine(slot)};
-    }
-    case PinRole::DataPin:
-        return CpuLine{LineKind::Data, NativeLine(DataPinSlot{at->Slot})};
-    case PinRole::FixedPin:
-        break;
-    }
+    const std::optional<ChipPin> at = PinAt(chip, pin);
+    if (at && at->Function == PinFunction::AddressLine)
+        return CpuLine{LineKind::Address, at->Line};
+    if (at && at->Function == PinFunction::DataLine)
+        return CpuLine{LineKind::Data, at->Line};
     return std::nullopt;
 }
 
-std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const std::optional<ChipProfile>& chip)
+std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const ChipPinout& chip)
 {
     const std::optional<CpuLine> native = NativeLineOfPin(pin, chip);
     if (!native)
@@ -49,7 +38,7 @@ std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const std::optio
     return wiring.Stated(pin).value_or(*native);
 }
 
-Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chip)
+Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
 {
     if (!WiringErrors(wiring, chip).empty() || !OneToOneProblems(wiring, chip).empty())
         throw std::invalid_argument("only a one-to-one wiring that the chip allows can be inverted");
@@ -60,35 +49,34 @@ Wiring InverseWiring(const Wiring& wiring, const std::optional<ChipProfile>& chi
         return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number : AddressLineLimit + line.Number);
     };
     std::array<int, AddressLineLimit + DataLineLimit> pinOfNative{};
-    for (const Dip32Pin& p : Dip32PinMap)
-        if (const auto native = NativeLineOfPin(p.Pin, chip))
-            pinOfNative[index(*native)] = p.Pin;
+    for (int pin = 1; pin <= chip.PinCount; ++pin)
+        if (const auto native = NativeLineOfPin(pin, chip))
+            pinOfNative[index(*native)] = pin;
 
     Wiring inverse;
-    for (const Dip32Pin& p : Dip32PinMap) {
-        const auto native = NativeLineOfPin(p.Pin, chip);
+    for (int pin = 1; pin <= chip.PinCount; ++pin) {
+        const auto native = NativeLineOfPin(pin, chip);
         if (!native)
             continue;
-        const CpuLine wired = *WiredLine(wiring, p.Pin, chip);
+        const CpuLine wired = *WiredLine(wiring, pin, chip);
         if (wired != *native)
             inverse.Connect(pinOfNative[index(wired)], *native);
     }
     return inverse;
 }
 
-ColumnChoices ChoicesOf(const Wiring& wiring)
+ColumnChoices ChoicesOf(const Wiring& wiring, const ChipPinout& chip)
 {
     ColumnChoices choices = UnchangedColumns();
     for (const auto& [pin, line] : wiring.StatedPins()) {
-        const std::optional<Dip32Pin> at = Dip32PinAt(pin);
-        if (at && at->Role == PinRole::AddressPin && line.Kind == LineKind::Address && line.Number >= 0
-            && line.Number < AddressLineLimit)
-            choices.Address[std::size_t(NativeLine(AddressPinSlot{at->Slot}))] = line.Number;
-        else if (at && at->Role == PinRole::DataPin && line.Kind == LineKind::Data && line.Number >= 0
-                 && line.Number < DataLineLimit)
-            choices.Data[std::size_t(NativeLine(DataPinSlot{at->Slot}))] = line.Number;
-        else
+        const std::optional<CpuLine> native = NativeLineOfPin(pin, chip);
+        const int limit = line.Kind == LineKind::Address ? AddressLineLimit : DataLineLimit;
+        if (!native || native->Kind != line.Kind || line.Number < 0 || line.Number >= limit)
             throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
+        if (line.Kind == LineKind::Address)
+            choices.Address[std::size_t(native->Number)] = line.Number;
+        else
+            choices.Data[std::size_t(native->Number)] = line.Number;
     }
     return choices;
 }

@@ -1,7 +1,5 @@
 #include "wiring_rules.h"
 
-#include "chip_part_number.h"
-#include "pin_map.h"
 
 namespace romwire {
 
@@ -14,39 +12,40 @@ std::string PinText(int pin)
     return text;
 }
 
-int AddressLineCount(const std::optional<ChipProfile>& chip)
+// "the 27C040", or the package for an image of no chip's size.
+std::string ChipText(const ChipPinout& chip)
 {
-    return chip ? chip->AddressLineCount : AddressLineLimit;
+    if (PinoutName(chip).empty())
+        return "the " + std::to_string(chip.PinCount) + "-pin package";
+    return "the " + std::string(PinoutName(chip));
 }
 
 // Why `line` cannot reach `pin` on the chip, or empty when it can.
-std::string ErrorOf(int pin, CpuLine line, const std::optional<ChipProfile>& chip)
+std::string ErrorOf(int pin, CpuLine line, const ChipPinout& chip)
 {
-    const std::optional<Dip32Pin> at = Dip32PinAt(pin);
+    const std::optional<ChipPin> at = PinAt(chip, pin);
     if (!at)
-        return PinText(pin) + " is not on the 32-pin package, whose pins are 1 to 32";
-    if (at->Role == PinRole::FixedPin)
-        return PinText(pin) + " is " + std::string(at->FixedText) + " on every chip";
-    if (at->Role == PinRole::AddressPin) {
-        if (chip)
-            if (const auto fixed = FixedSlotText(*chip, AddressPinSlot{at->Slot}))
-                return PinText(pin) + " is " + std::string(*fixed) + " on the " + std::string(PartNumber(*chip));
-        const std::string native = AddressLineText(NativeLine(AddressPinSlot{at->Slot}));
+        return PinText(pin) + " is not on the " + std::to_string(chip.PinCount) + "-pin package, whose pins are 1 to "
+             + std::to_string(chip.PinCount);
+    if (at->Function == PinFunction::AddressLine) {
+        const std::string native = AddressLineText(at->Line);
         if (line.Kind == LineKind::Data)
             return PinText(pin) + " is address pin " + native + ", so it cannot take data line " + CpuLineText(line);
-        const int count = AddressLineCount(chip);
-        if (line.Number < 0 || line.Number >= count)
+        if (line.Number < 0 || line.Number >= chip.AddressLineCount)
             return PinText(pin) + " cannot take " + CpuLineText(line) + ": "
-                 + (chip ? "the " + std::string(PartNumber(*chip)) + " has" : std::string("there are"))
-                 + " address lines A0 to " + AddressLineText(count - 1) + " only";
+                 + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip) + " has")
+                 + " address lines A0 to " + AddressLineText(chip.AddressLineCount - 1) + " only";
         return {};
     }
-    const std::string native = DataLineText(NativeLine(DataPinSlot{at->Slot}));
-    if (line.Kind == LineKind::Address)
-        return PinText(pin) + " is data pin " + native + ", so it cannot take address line " + CpuLineText(line);
-    if (line.Number < 0 || line.Number >= DataLineLimit)
-        return PinText(pin) + " cannot take " + CpuLineText(line) + ": the data lines are D0 to D7";
-    return {};
+    if (at->Function == PinFunction::DataLine) {
+        const std::string native = DataLineText(at->Line);
+        if (line.Kind == LineKind::Address)
+            return PinText(pin) + " is data pin " + native + ", so it cannot take address line " + CpuLineText(line);
+        if (line.Number < 0 || line.Number >= DataLineLimit)
+            return PinText(pin) + " cannot take " + CpuLineText(line) + ": the data lines are D0 to D7";
+        return {};
+    }
+    return PinText(pin) + " is " + PinFunctionText(*at) + " on " + ChipText(chip);
 }
 
 // "pins 9 and 28", "pins 2, 9 and 28".
@@ -63,7 +62,7 @@ std::string PinList(const std::vector<int>& pins)
 
 } // namespace
 
-std::vector<std::string> WiringErrors(const Wiring& wiring, const std::optional<ChipProfile>& chip)
+std::vector<std::string> WiringErrors(const Wiring& wiring, const ChipPinout& chip)
 {
     std::vector<std::string> errors;
     for (const auto& [pin, line] : wiring.StatedPins())
@@ -72,17 +71,17 @@ std::vector<std::string> WiringErrors(const Wiring& wiring, const std::optional<
     return errors;
 }
 
-std::vector<std::string> OneToOneProblems(const Wiring& wiring, const std::optional<ChipProfile>& chip)
+std::vector<std::string> OneToOneProblems(const Wiring& wiring, const ChipPinout& chip)
 {
     // pinsOf[k]: the pins that line k reaches, k indexing A0..A19, D0..D7.
     std::vector<std::vector<int>> pinsOf(AddressLineLimit + DataLineLimit);
-    for (const Dip32Pin& p : Dip32PinMap) {
-        const std::optional<CpuLine> line = WiredLine(wiring, p.Pin, chip);
+    for (int pin = 1; pin <= chip.PinCount; ++pin) {
+        const std::optional<CpuLine> line = WiredLine(wiring, pin, chip);
         if (!line || line->Number < 0)
             continue;
         const int k = line->Kind == LineKind::Address ? line->Number : AddressLineLimit + line->Number;
         if (k < static_cast<int>(pinsOf.size()))
-            pinsOf[static_cast<std::size_t>(k)].push_back(p.Pin);
+            pinsOf[static_cast<std::size_t>(k)].push_back(pin);
     }
 
     std::vector<std::string> problems;
@@ -92,7 +91,7 @@ std::vector<std::string> OneToOneProblems(const Wiring& wiring, const std::optio
         else if (pins.size() > 1)
             problems.push_back(CpuLineText(line) + " reaches " + PinList(pins));
     };
-    for (int n = 0; n < AddressLineCount(chip); ++n)
+    for (int n = 0; n < chip.AddressLineCount; ++n)
         report({LineKind::Address, n}, pinsOf[static_cast<std::size_t>(n)]);
     for (int n = 0; n < DataLineLimit; ++n)
         report({LineKind::Data, n}, pinsOf[static_cast<std::size_t>(AddressLineLimit + n)]);

@@ -1,0 +1,69 @@
+// Holds the table of every chip against the datasheets: each pin's function,
+// the sizes, the part numbers by which the CLI finds a chip.
+
+#include "chip_pinouts.h"
+
+#include "datasheet.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace romwire {
+namespace {
+
+using test::Datasheets;
+using test::DatasheetChip;
+
+TEST(ChipPinouts, EveryPinCarriesWhatTheDatasheetGives)
+{
+    ASSERT_EQ(ChipPinouts.size(), Datasheets.size());
+    for (const DatasheetChip& datasheet : Datasheets) {
+        const ChipPinout* chip = FindPinoutByPartNumber(datasheet.Part);
+        ASSERT_NE(chip, nullptr) << datasheet.Part;
+        EXPECT_EQ(chip->PinCount, datasheet.PinCount) << datasheet.Part;
+        EXPECT_EQ(chip->AddressLineCount, datasheet.AddressLines) << datasheet.Part;
+        EXPECT_EQ(chip->DisplayName, datasheet.DisplayName) << datasheet.Part;
+        EXPECT_EQ(PinoutName(*chip), datasheet.Part);
+        for (int p = 1; p <= datasheet.PinCount; ++p)
+            EXPECT_EQ(PinFunctionText(*PinAt(*chip, p)), datasheet.Pins[std::size_t(p)]) << datasheet.Part << " pin " << p;
+        EXPECT_FALSE(PinAt(*chip, 0).has_value());
+        EXPECT_FALSE(PinAt(*chip, datasheet.PinCount + 1).has_value()) << datasheet.Part;
+    }
+}
+
+TEST(ChipPinouts, FindsAChipByItsSizeAndByEitherPartNumberInAnyCase)
+{
+    for (const DatasheetChip& datasheet : Datasheets) {
+        const ChipPinout* chip = FindPinoutByPartNumber(datasheet.Part);
+        const auto size = static_cast<std::int64_t>(datasheet.Size);
+        EXPECT_EQ(FindPinoutBySize(size), chip) << datasheet.Part;
+        EXPECT_EQ(FindPinoutBySize(size - 1), nullptr) << datasheet.Part;
+        EXPECT_EQ(FindPinoutBySize(size + 1), nullptr) << datasheet.Part;
+        if (!datasheet.CmosPart.empty()) {
+            EXPECT_EQ(FindPinoutByPartNumber(datasheet.CmosPart), chip) << datasheet.CmosPart;
+        }
+        std::string lower(datasheet.Part);
+        for (char& c : lower)
+            c = static_cast<char>(c == 'C' ? 'c' : c);
+        EXPECT_EQ(FindPinoutByPartNumber(lower), chip) << lower;
+    }
+    for (std::string_view unknown : {"", "27C", "27C0100", "2716 ", "27C1024", "C010"})
+        EXPECT_EQ(FindPinoutByPartNumber(unknown), nullptr) << '"' << unknown << '"';
+    for (std::int64_t size : {0, 1, 1024, 3000, 2097152})
+        EXPECT_EQ(FindPinoutBySize(size), nullptr) << size;
+}
+
+// An image of no chip's size is remapped as if on the largest chip, whose
+// twenty address lines reach any image up to 1 MiB.
+TEST(ChipPinouts, AnImageOfNoChipsSizeHasThe32PinPackageWithTwentyLines)
+{
+    const ChipPinout& largest = ChipPinouts.back();
+    EXPECT_EQ(AnySizePinout.PinCount, 32);
+    EXPECT_EQ(AnySizePinout.AddressLineCount, 20);
+    EXPECT_EQ(AnySizePinout.Pins, largest.Pins);
+    EXPECT_EQ(PinoutName(AnySizePinout), "");
+}
+
+} // namespace
+} // namespace romwire
