@@ -273,6 +273,46 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
         Check(c);
 }
 
+TEST_F(ErrorsTest, FillingABiggerChip)
+{
+    const std::vector<ErrorCase> cases = {
+        {{"remap", "--fill-to", "27C010", "--repeat", "-o", "new.bin", "odd.bin"},
+         1,
+         {"romwire-cli: odd.bin: --repeat fills the 27C010 with whole copies of the image, so it needs an image of a "
+          "power of two bytes, and this one is 1000 bytes long",
+          "romwire-cli: nothing was written"}},
+        {{"remap", "--fill-to", "27256", "-o", "new.bin", "small.bin"},
+         1,
+         {"romwire-cli: small.bin: the image is 131072 bytes long, more than the 27256 holds, so it cannot be filled "
+          "to it",
+          "romwire-cli: nothing was written"}},
+        {{"remap", "--fill-to", "27C040", "--inverse", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --inverse cannot be given with --fill-to: it undoes the remap of a whole chip's image, in "
+          "which the filled bytes cannot be told from the image; undo the whole dump, then keep its first bytes"}},
+        {{"remap", "--pad", "0xFF", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --pad says what fills the rest of a bigger chip, so it needs --fill-to CHIP"}},
+        {{"remap", "--repeat", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --repeat says what fills the rest of a bigger chip, so it needs --fill-to CHIP"}},
+        {{"remap", "--fill-to", "27C040", "--pad", "256", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --pad: expected a byte, 0 to 255 or 0x00 to 0xFF, found \"256\""}},
+        {{"remap", "--fill-to", "27C040", "--pad", "0x1G", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --pad: expected a byte, 0 to 255 or 0x00 to 0xFF, found \"0x1G\""}},
+        {{"remap", "--fill-to", "27C040", "--pad", "1", "--repeat", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --pad and --repeat both say what fills the rest of the chip; give one of them"}},
+        {{"remap", "--chip", "27C010", "--fill-to", "27C080", "-o", "new.bin", "small.bin"},
+         2,
+         {"romwire-cli: --chip names the 27C010 and --fill-to the 27C080; give one chip"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
 TEST_F(ErrorsTest, UsageErrors)
 {
     const std::vector<ErrorCase> cases = {

@@ -94,6 +94,50 @@ TEST_F(RemapTest, InverseRoundTripForEveryChip)
     }
 }
 
+TEST_F(RemapTest, FillToPutsASmallerImageIntoABiggerChip)
+{
+    // A 32 KiB program in a 27C010: the rest erased (0xFF), or a given byte,
+    // or copies of the program, then remapped with the 27C010's wiring.
+    const auto image = PutImage("game.bin", 0x8000, 20);
+    const DatasheetChip& chip = Datasheet("27C010");
+    const PinLines wiring = RandomOneToOne(chip, 21);
+    PutText("board.txt", WiringFileText(wiring));
+
+    const auto padded = [&](std::uint8_t pad) {
+        std::vector<std::uint8_t> whole = image;
+        whole.resize(chip.Size, pad);
+        return whole;
+    };
+    std::vector<std::uint8_t> repeated;
+    for (std::size_t i = 0; i < chip.Size; ++i)
+        repeated.push_back(image[i % image.size()]);
+
+    struct Case {
+        std::vector<std::string> options;
+        std::vector<std::uint8_t> filled;
+    };
+    const Case cases[] = {
+        {{}, padded(0xFF)},
+        {{"--pad", "0x00"}, padded(0x00)},
+        {{"--pad", "165"}, padded(165)},
+        {{"--repeat"}, repeated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        const CliRun run = Run(Args({"remap", "--fill-to", "27c010", "--wiring", "board.txt", "-o", "chip.bin",
+                                     "game.bin"},
+                                    c.options));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(run.Err, "");
+        EXPECT_EQ(Read("chip.bin"), ChipImage(c.filled, wiring, chip));
+    }
+
+    // An image of the chip's own size is taken as it is.
+    const auto whole = PutImage("whole.bin", chip.Size, 22);
+    ASSERT_EQ(Run({"remap", "--fill-to", "27C010", "--wiring", "board.txt", "-o", "chip.bin", "whole.bin"}).Status, 0);
+    EXPECT_EQ(Read("chip.bin"), ChipImage(whole, wiring, chip));
+}
+
 TEST_F(RemapTest, BatchWritesEachOutputUnderItsInputsName)
 {
     std::filesystem::create_directory(folder / "in");

@@ -17,13 +17,28 @@ std::string Expected(const std::string& name)
 
 using ShowTest = CliTest;
 
-TEST_F(ShowTest, DrawsThePackageWithTheWiredLines)
+TEST_F(ShowTest, DrawsEachPackageWithTheWiredLines)
 {
-    PutText("board.txt", "# A0/A1 and D0/D1 crossed, A17 and A18 swapped\n11=A0\n12=A1\n13=D1\n14=D0\n30=A18\n31=A17\n");
-    const CliRun run = Run({"show", "--chip", "27C040", "--wiring", "board.txt"});
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "");
-    EXPECT_EQ(run.Out, Expected("show_27C040_crossed.txt"));
+    struct Case {
+        const char* chip;
+        const char* wiring;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"27C040", "# A0/A1 and D0/D1 crossed, A17 and A18 swapped\n11=A0\n12=A1\n13=D1\n14=D0\n30=A18\n31=A17\n",
+         "show_27C040_crossed.txt"},
+        {"27256", "# A0/A1 and D0/D1 crossed, A13 and A14 swapped\n10=A1\n9=A0\n11=D1\n12=D0\n26=A14\n27=A13\n",
+         "show_27256_crossed.txt"},
+        {"2716", "# A0/A1 and D0/D1 crossed, A9 and A10 swapped\n8=A1\n7=A0\n9=D1\n10=D0\n22=A10\n19=A9\n",
+         "show_2716_crossed.txt"},
+    };
+    for (const Case& c : cases) {
+        PutText("board.txt", c.wiring);
+        const CliRun run = Run({"show", "--chip", c.chip, "--wiring", "board.txt"});
+        ASSERT_EQ(run.Status, 0) << c.chip << ": " << run.Err;
+        EXPECT_EQ(run.Err, "") << c.chip;
+        EXPECT_EQ(run.Out, Expected(c.expected)) << c.chip;
+    }
 }
 
 TEST_F(ShowTest, FixedPinsFollowTheChip)
