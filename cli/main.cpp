@@ -1,6 +1,7 @@
 // romwire-cli: the remap engine from the shell, for many images at once and
 // for wirings kept in files.
 
+#include "chip_option.h"
 #include "command.h"
 #include "command_line.h"
 #include "diagnostics.h"
@@ -52,13 +53,15 @@ const CLI::App* ChosenCommand(const CLI::App& program)
 
 int Run(int argc, char** argv)
 {
-    CLI::App program("Remaps ROM images for 32-pin EPROMs (27C010, 27C020, 27C040, 27C080) on boards whose address "
-                     "and data lines reach the chip's pins in another order.",
+    CLI::App program("Remaps ROM images for 8-bit EPROMs from the 2716 to the 27C080, in 24-, 28- and 32-pin "
+                     "packages, on boards whose address and data lines reach the chip's pins in another order.",
                      std::string(ProgramName));
     program.formatter(std::make_shared<HelpFormatter>());
     program.set_version_flag("--version", std::string(ProgramName) + " " + ROMWIRE_VERSION);
     program.require_subcommand(0, 1);
-    program.footer("Run 'romwire-cli COMMAND --help' for the options of a command.");
+    program.footer("A PART is " + PartNumbersText()
+                   + ", or a 27C name of the same pinout, such as 27C256. Run 'romwire-cli COMMAND --help' for the "
+                     "options of a command.");
 
     std::vector<Command> commands;
     for (AddCommand add : Commands) {
