@@ -214,23 +214,35 @@ constexpr bool PinoutsAreConsistent()
 // The window's catalogue and the 32-pin entries here say the same: the same
 // name and lines, each address slot's pin carrying its native line or, on a
 // chip that keeps it fixed, no line, and each data slot its own line.
+constexpr bool ProfileAgrees(const ChipProfile& profile, const ChipPinout& chip)
+{
+    if (chip.PinCount != 32 || chip.DisplayName != profile.DisplayName
+        || chip.AddressLineCount != profile.AddressLineCount)
+        return false;
+    for (int s = 0; s < AddressPinSlotCount; ++s) {
+        const ChipPin pin = chip.Pins[static_cast<std::size_t>(PinOf(AddressPinSlot{s}) - 1)];
+        const bool fixed = FixedSlotText(profile, AddressPinSlot{s}).has_value();
+        if (fixed == (pin == ChipPin{PinFunction::AddressLine, NativeLine(AddressPinSlot{s})}))
+            return false;
+    }
+    for (int s = 0; s < DataPinSlotCount; ++s)
+        if (chip.Pins[static_cast<std::size_t>(PinOf(DataPinSlot{s}) - 1)]
+            != ChipPin{PinFunction::DataLine, NativeLine(DataPinSlot{s})})
+            return false;
+    return true;
+}
+
+// Matched by size through references: a pointer compared with null is no
+// constant expression in a sanitized build.
 constexpr bool CatalogueAgrees()
 {
     for (const ChipProfile& profile : ChipCatalogue) {
-        const ChipPinout* chip = FindPinoutBySize(profile.Capacity);
-        if (chip == nullptr || chip->PinCount != 32 || chip->DisplayName != profile.DisplayName
-            || chip->AddressLineCount != profile.AddressLineCount)
+        int matches = 0;
+        for (const ChipPinout& chip : ChipPinouts)
+            if (chip.Size == profile.Capacity)
+                matches += ProfileAgrees(profile, chip) ? 1 : 2;
+        if (matches != 1)
             return false;
-        for (int s = 0; s < AddressPinSlotCount; ++s) {
-            const ChipPin pin = chip->Pins[static_cast<std::size_t>(PinOf(AddressPinSlot{s}) - 1)];
-            const bool fixed = FixedSlotText(profile, AddressPinSlot{s}).has_value();
-            if (fixed == (pin == ChipPin{PinFunction::AddressLine, NativeLine(AddressPinSlot{s})}))
-                return false;
-        }
-        for (int s = 0; s < DataPinSlotCount; ++s)
-            if (chip->Pins[static_cast<std::size_t>(PinOf(DataPinSlot{s}) - 1)]
-                != ChipPin{PinFunction::DataLine, NativeLine(DataPinSlot{s})})
-                return false;
     }
     return true;
 }
