@@ -49,7 +49,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
 #include <bit>
+#include <mutex>
 #include <numeric>
 #include <stdexcept>
 #include <string>
@@ -261,7 +263,6 @@ void AddLanes(std::uint64_t lanes, std::array<std::uint32_t, DataLines>& totals)
         totals[std::size_t(d)] += static_cast<std::uint32_t>((lanes >> (8 * d)) & 0xFFu);
 }
 
-
 // The edges from x = begin..end-1 to x + step into the two sums: the hashes
 // of their orbits, and the bits in which their bytes differ, in byte lanes.
 inline void AddEdges(const std::uint8_t* image, std::size_t begin, std::size_t end, std::size_t step,
@@ -280,19 +281,40 @@ inline void AddEdges(const std::uint8_t* image, std::size_t begin, std::size_t e
     flipLanes = lanes;
 }
 
+struct OrbitHashes {
+    std::array<std::uint64_t, PairOrbitCount> Of{};
+    OrbitHashes()
+    {
+        for (std::size_t k = 0; k < Of.size(); ++k)
+            Of[k] = Mix(3, k);
+    }
+};
+
+// The edges of a line whose runs are shorter than LaneLimit, as many runs to
+// a pass as the byte lanes can count. For the lines below 4, whose runs are
+// 1 to 8 edges long, Step gives the run length at compile time: the loop over
+// a run then unrolls, which makes these lines no dearer than the long ones.
+template <std::size_t Step = 0>
+void AddRunsOfEdges(const std::uint8_t* image, std::size_t size, std::size_t step, const OrbitHashes& orbitHash,
+                    std::uint64_t& edges, std::array<std::uint32_t, DataLines>& flips)
+{
+    if constexpr (Step != 0)
+        step = Step;
+    const std::size_t runsPerPass = LaneLimit / step;
+    for (std::size_t base = 0; base < size;) {
+        std::uint64_t flipLanes = 0;
+        const std::size_t end = std::min(size, base + runsPerPass * 2 * step);
+        for (; base < end; base += 2 * step)
+            AddEdges(image, base, base + step, step, orbitHash.Of, edges, flipLanes);
+        AddLanes(flipLanes, flips);
+    }
+}
+
 // One line's numbers: over its edges, the multiset of pair orbits (as a sum
 // of their hashes, which equal multisets always give alike) and the bits in
 // which the two bytes differ.
 void MeasureLine(ImageStats& stats, int line)
 {
-    struct OrbitHashes {
-        std::array<std::uint64_t, PairOrbitCount> Of{};
-        OrbitHashes()
-        {
-            for (std::size_t k = 0; k < Of.size(); ++k)
-                Of[k] = Mix(3, k);
-        }
-    };
     static const OrbitHashes orbitHash;
 
     const std::uint8_t* image = stats.Image.data();
@@ -304,21 +326,22 @@ void MeasureLine(ImageStats& stats, int line)
     std::array<std::uint32_t, DataLines> flips{};
     // Edges come in runs of `step`, one at the start of every 2 * step bytes;
     // each pass takes as many of them as the byte lanes can count.
-    if (step >= LaneLimit) {
+    switch (line) {
+    case 0: AddRunsOfEdges<1>(image, size, step, orbitHash, edges, flips); break;
+    case 1: AddRunsOfEdges<2>(image, size, step, orbitHash, edges, flips); break;
+    case 2: AddRunsOfEdges<4>(image, size, step, orbitHash, edges, flips); break;
+    case 3: AddRunsOfEdges<8>(image, size, step, orbitHash, edges, flips); break;
+    default:
+        if (step < LaneLimit) {
+            AddRunsOfEdges(image, size, step, orbitHash, edges, flips);
+            break;
+        }
         for (std::size_t base = 0; base < size; base += 2 * step)
             for (std::size_t first = base; first < base + step; first += LaneLimit) {
                 std::uint64_t flipLanes = 0;
                 AddEdges(image, first, std::min(base + step, first + LaneLimit), step, orbitHash.Of, edges, flipLanes);
                 AddLanes(flipLanes, flips);
             }
-    } else {
-        const std::size_t runs = LaneLimit / step;
-        for (std::size_t base = 0; base < size;) {
-            std::uint64_t flipLanes = 0;
-            for (std::size_t run = 0; run < runs && base < size; ++run, base += 2 * step)
-                AddEdges(image, base, base + step, step, orbitHash.Of, edges, flipLanes);
-            AddLanes(flipLanes, flips);
-        }
     }
     stats.Edges[std::size_t(line)] = edges;
     stats.Flips[std::size_t(line)] = flips;
@@ -336,17 +359,26 @@ int UsableCores()
     return int(std::thread::hardware_concurrency());
 }
 
-// Measures the lines of the images, spread over the machine's cores. Each
-// line's numbers depend on that line alone, so the result is the same
+// Runs task(0) to task(tasks - 1), spread over the machine's cores; returns
+// when all are done and rethrows the first exception any of them threw.
+// Tasks must not depend on each other, so that the result is the same
 // however many threads share the work.
-void MeasureLines(const std::vector<ImageStats*>& images)
+template <typename Task>
+void ShareOut(int tasks, const Task& task)
 {
-    const int lines = images.front()->Lines;
-    const int tasks = lines * int(images.size());
     std::atomic<int> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
     auto work = [&] {
-        for (int task = next++; task < tasks; task = next++)
-            MeasureLine(*images[std::size_t(task / lines)], task % lines);
+        try {
+            for (int t = next++; t < tasks; t = next++)
+                task(t);
+        } catch (...) {
+            const std::lock_guard lock(failureLock);
+            if (!failure)
+                failure = std::current_exception();
+            next = tasks;
+        }
     };
     std::vector<std::thread> helpers;
     const int threads = std::clamp(UsableCores(), 1, std::max(tasks, 1));
@@ -359,6 +391,17 @@ void MeasureLines(const std::vector<ImageStats*>& images)
     work();
     for (std::thread& helper : helpers)
         helper.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+// Measures the lines of the images; each line's numbers depend on that line
+// alone.
+void MeasureLines(const std::vector<ImageStats*>& images)
+{
+    const int lines = images.front()->Lines;
+    ShareOut(lines * int(images.size()),
+             [&](int task) { MeasureLine(*images[std::size_t(task / lines)], task % lines); });
 }
 
 struct Colours {
@@ -792,9 +835,15 @@ WiringSearch FindWiring(std::span<const std::uint8_t> cpuImage, std::span<const 
     WiringSearch result;
     // An image against itself, as a probe is tried, is measured once.
     const bool itself = cpuImage.data() == chipImage.data();
-    ImageStats cpu = MeasureBytes(cpuImage, lines);
-    ImageStats chip = itself ? cpu : MeasureBytes(chipImage, lines);
-    if (cpu.Popcounts != chip.Popcounts) {
+    ImageStats cpu;
+    ImageStats chip;
+    ShareOut(itself ? 1 : 2, [&](int task) {
+        if (task == 0)
+            cpu = MeasureBytes(cpuImage, lines);
+        else
+            chip = MeasureBytes(chipImage, lines);
+    });
+    if (!itself && cpu.Popcounts != chip.Popcounts) {
         result.Failure = SearchFailure::BitCountsDiffer;
         return result;
     }

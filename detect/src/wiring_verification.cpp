@@ -4,6 +4,7 @@
 #include "remap_error.h"
 #include "remap_plan.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -48,6 +49,11 @@ WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiri
     }
 
     WiringCheck check;
+    // Equal images, the usual case, are told by one vectorised comparison.
+    if (std::equal(remapped.begin(), remapped.end(), chipImage.begin())) {
+        check.Matches = true;
+        return check;
+    }
     for (std::size_t a = 0; a < size; ++a)
         if (remapped[a] != chipImage[a] && check.DifferingBytes++ == 0)
             check.FirstDifference = static_cast<std::int32_t>(a);
