@@ -1,9 +1,9 @@
 #pragma once
 
 // The process made ready for the commands. On Windows the arguments come
-// from the wide command line as UTF-8, the console shows UTF-8, and
-// standard input, output and error carry bytes unchanged (no CRLF), as on
-// Linux; elsewhere the arguments are taken as they come.
+// from the wide command line as UTF-8, the console shows UTF-8 while the
+// program runs, and standard input, output and error carry bytes unchanged
+// (no CRLF), as on Linux; elsewhere the arguments are taken as they come.
 
 #include <string>
 #include <vector>

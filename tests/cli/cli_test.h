@@ -35,7 +35,7 @@ inline void ExpectLinesInOrder(const std::string& err, const std::vector<std::st
 }
 
 // `name` in `folder` as the program names a file that it puts there itself
-// (the output of --output-dir): "out/game.bin" on Linux, "out\\game.bin" on
+// (the output of --output-dir): "out/game.bin" on Linux, "out\game.bin" on
 // Windows.
 inline std::string InFolder(const std::string& folder, const std::string& name)
 {
