@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "path_text.h"
 #include "wiring_text.h"
 
 #include <filesystem>
@@ -138,7 +139,7 @@ std::optional<UsageProblem> CheckCommand(const CLI::App& command, const std::vec
         if (word.empty())
             return Problem(positional->get_name(true) + " needs a file name, not an empty text", command);
         std::error_code error;
-        if (pinAssignment && !std::filesystem::exists(word, error))
+        if (pinAssignment && !std::filesystem::exists(PathFromUtf8(word), error))
             return Problem(Quoted(word) + " is no file; did you mean --pin " + word + "?", command);
     }
     for (const CLI::Option* option : command.get_options()) {

@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "image_file.h"
 #include "output_rules.h"
+#include "path_option.h"
 #include "remap_error.h"
 #include "standard_streams.h"
 #include "wiring_detection.h"
@@ -23,9 +24,9 @@ namespace romwire::cli {
 namespace {
 
 struct DetectOptions {
-    std::string CpuImage;
-    std::string ChipImage;
-    std::string Output;
+    std::filesystem::path CpuImage;
+    std::filesystem::path ChipImage;
+    std::filesystem::path Output;
     ChipOption Chip;
     bool AnySize = false;
 };
@@ -169,16 +170,17 @@ Command AddDetectCommand(CLI::App& program)
     parser->footer("Remapping the CPU image with the wiring written gives the chip image. Where the images cannot "
                    "tell some lines apart, one wiring that fits is written, marked, and the exit status is still 0. "
                    "Example: romwire-cli detect --cpu-image readback.bin --chip-image probe.bin -o board.txt");
-    parser->add_option("--cpu-image", options->CpuImage,
-                       "The image as the CPU sees it, such as one read back through the board; - reads standard "
-                       "input")
+    AddPathOption(*parser, "--cpu-image", options->CpuImage,
+                  "The image as the CPU sees it, such as one read back through the board; - reads standard "
+                  "input")
         ->type_name("FILE")
         ->required();
-    parser->add_option("--chip-image", options->ChipImage,
-                       "The same image as the chip holds it, such as the one burnt into it; - reads standard input")
+    AddPathOption(*parser, "--chip-image", options->ChipImage,
+                  "The same image as the chip holds it, such as the one burnt into it; - reads standard input")
         ->type_name("FILE")
         ->required();
-    parser->add_option("-o,--output", options->Output, "Write the wiring file here instead of to standard output (-)")
+    AddPathOption(*parser, "-o,--output", options->Output,
+                  "Write the wiring file here instead of to standard output (-)")
         ->type_name("OUTPUT");
     options->Chip.AddTo(*parser, "--chip", "The chip the images are for, checked against their size; without it, the "
                                            "size gives the chip", false);

@@ -1,5 +1,6 @@
 #include "diagnostics.h"
 
+#include "path_text.h"
 #include "remap_error.h"
 
 #include <cctype>
@@ -49,7 +50,7 @@ std::string FileFailureText(const RemapError& error)
     case RemapError::Kind::SetupDoesNotFit:
         return error.what();
     }
-    text += error.Path().string();
+    text += PathToUtf8(error.Path());
     text += "\": ";
     text += error.Reason();
     return text;

@@ -6,6 +6,7 @@
 #include "command_line.h"
 #include "diagnostics.h"
 #include "help_formatter.h"
+#include "process_setup.h"
 
 #include <CLI/CLI.hpp>
 
@@ -51,7 +52,8 @@ const CLI::App* ChosenCommand(const CLI::App& program)
     return nullptr;
 }
 
-int Run(int argc, char** argv)
+// Runs the command that `arguments`, the program's name first, ask for.
+int Run(std::vector<std::string> arguments)
 {
     CLI::App program("Remaps ROM images for 8-bit EPROMs from the 2716 to the 27C080, in 24-, 28- and 32-pin "
                      "packages, on boards whose address and data lines reach the chip's pins in another order.",
@@ -69,11 +71,16 @@ int Run(int argc, char** argv)
         commands.back().Parser->group("Commands");
     }
 
-    const std::vector<std::string> args(argv + std::min(argc, 1), argv + argc);
+    const std::vector<std::string> args(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
+                                        arguments.end());
     if (std::optional<UsageProblem> problem = CheckArguments(program, args))
         return UsageError(problem->Message, problem->Command);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
     try {
-        program.parse(argc, argv);
+        program.parse(static_cast<int>(arguments.size()), argv.data());
     } catch (const CLI::ParseError& error) {
         // Help and --version go to stdout with status 0.
         if (error.get_exit_code() == 0)
@@ -116,5 +123,5 @@ int main(int argc, char** argv)
     // which is reported, rather than killing the program half-way.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    return romwire::cli::Run(argc, argv);
+    return romwire::cli::Run(romwire::cli::SetUpProcess(argc, argv));
 }

@@ -2,6 +2,7 @@
 
 #include "diagnostics.h"
 #include "image_file.h"
+#include "path_text.h"
 #include "remap_error.h"
 #include "standard_streams.h"
 
@@ -12,7 +13,7 @@ namespace romwire::cli {
 std::string Quoted(const std::filesystem::path& path)
 {
     std::string text(1, '"');
-    text += path.string();
+    text += PathToUtf8(path);
     text += '"';
     return text;
 }

@@ -2,6 +2,7 @@
 #include "command.h"
 #include "diagnostics.h"
 #include "output_rules.h"
+#include "path_option.h"
 #include "probe_image.h"
 #include "standard_streams.h"
 
@@ -19,7 +20,7 @@ constexpr std::uint64_t DefaultSeed = 0;
 
 struct ProbeOptions {
     ChipOption Chip;
-    std::string Output;
+    std::filesystem::path Output;
     std::string Seed;
 };
 
@@ -65,7 +66,8 @@ Command AddProbeCommand(CLI::App& program)
     parser->footer("The same chip and seed always give the same probe. Example: romwire-cli probe --chip 27C040 -o "
                    "probe.bin");
     options->Chip.AddTo(*parser, "--chip", "The chip the probe is for", true);
-    parser->add_option("-o,--output", options->Output, "Probe image to write, the chip's size; - writes standard output")
+    AddPathOption(*parser, "-o,--output", options->Output,
+                  "Probe image to write, the chip's size; - writes standard output")
         ->type_name("OUTPUT")
         ->required();
     parser

@@ -1,6 +1,7 @@
 #include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
+#include "path_option.h"
 #include "remap_jobs.h"
 #include "standard_streams.h"
 #include "wiring_options.h"
@@ -16,9 +17,9 @@ namespace {
 
 struct RemapOptions {
     WiringOptions Wiring;
-    std::string Output;
-    std::string OutputDir;
-    std::vector<std::string> Inputs;
+    std::filesystem::path Output;
+    std::filesystem::path OutputDir;
+    std::vector<std::filesystem::path> Inputs;
     ChipOption Chip;
     ChipOption FillTo;
     std::string Pad;
@@ -82,7 +83,7 @@ void Remap(const RemapOptions& options)
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
     const auto fromStandardInput = std::count_if(options.Inputs.begin(), options.Inputs.end(),
-                                                 [](const std::string& input) { return IsStandardStream(input); })
+                                                 [](const std::filesystem::path& input) { return IsStandardStream(input); })
                                  + (IsStandardStream(options.Wiring.File()) ? 1 : 0);
     if (fromStandardInput > 1)
         throw Failure("standard input can be read once only, but \"-\" is given for it more than once", ExitUsage);
@@ -131,10 +132,10 @@ Command AddRemapCommand(CLI::App& program)
     parser->footer("The chip comes from each image's size, from 2048 bytes for the 2716 to 1048576 for the 27C080, "
                    "unless --fill-to puts it into a bigger one. Pins not given keep their native line.");
     options->Wiring.AddTo(*parser);
-    parser->add_option("-o,--output", options->Output, "Output image, for one INPUT; - writes standard output")
+    AddPathOption(*parser, "-o,--output", options->Output, "Output image, for one INPUT; - writes standard output")
         ->type_name("OUTPUT");
-    parser->add_option("--output-dir", options->OutputDir,
-                       "Folder for the outputs of several INPUTs, each named as its input")
+    AddPathOption(*parser, "--output-dir", options->OutputDir,
+                  "Folder for the outputs of several INPUTs, each named as its input")
         ->type_name("DIR");
     options->Chip.AddTo(*parser, "--chip", "The chip of every image, checked against its size; without it, the size "
                                            "gives the chip", false);
@@ -160,7 +161,7 @@ Command AddRemapCommand(CLI::App& program)
                      "instead of warning");
     parser->add_flag("--any-size", options->AnySize,
                      "Remap an image whose size is no chip's, as the engine does for such sizes");
-    parser->add_option("INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
+    AddPathOption(*parser, "INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
         ->required()
         ->type_name("INPUT");
     return {parser, [options] { Remap(*options); }};

@@ -5,6 +5,7 @@
 #include "diagnostics.h"
 #include "image_file.h"
 #include "output_rules.h"
+#include "path_text.h"
 #include "remap_error.h"
 #include "remap_plan.h"
 #include "standard_streams.h"
@@ -102,7 +103,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
             job.Output = *output;
             const auto [earlier, first] = inputOfOutput.emplace(job.Output.lexically_normal(), input);
             if (!first) {
-                errors.push_back(earlier->second.string() + " and " + input.string() + " would both be written to "
+                errors.push_back(PathToUtf8(earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
                                  + Quoted(job.Output));
                 continue;
             }

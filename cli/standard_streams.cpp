@@ -2,6 +2,7 @@
 
 #include "byte_count.h"
 #include "diagnostics.h"
+#include "path_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -12,7 +13,7 @@ bool IsStandardStream(const std::filesystem::path& name) { return name == "-"; }
 
 std::string InputName(const std::filesystem::path& name)
 {
-    return IsStandardStream(name) ? std::string("standard input") : name.string();
+    return IsStandardStream(name) ? std::string("standard input") : PathToUtf8(name);
 }
 
 std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_view what)

@@ -1,6 +1,7 @@
 #include "wiring_options.h"
 
 #include "diagnostics.h"
+#include "path_option.h"
 #include "remap_error.h"
 #include "standard_streams.h"
 #include "wiring_file.h"
@@ -13,7 +14,8 @@ namespace romwire::cli {
 
 void WiringOptions::AddTo(CLI::App& command)
 {
-    command.add_option("--wiring", file_, "Wiring file: one PIN=LINE a line, # comments; - reads standard input")
+    AddPathOption(command, "--wiring", file_,
+                  "Wiring file: one PIN=LINE a line, # comments; - reads standard input")
         ->type_name("FILE");
     command
         .add_option("--pin", pins_,

@@ -9,6 +9,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     Wiring Resolve() const;
 
     // The wiring file named with --wiring; empty when none was.
-    const std::string& File() const { return file_; }
+    const std::filesystem::path& File() const { return file_; }
 
     // The wiring stated, checked for `chip`: what the chip does not allow
     // throws Failure (exit 1) with every error, and a wiring that is not
@@ -38,7 +39,7 @@ public:
     Wiring ResolveFor(const ChipPinout* chip) const;
 
 private:
-    std::string file_;
+    std::filesystem::path file_;
     std::vector<std::string> pins_;
 };
 

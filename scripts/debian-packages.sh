@@ -35,6 +35,13 @@ ROMWIRE_TEST_PACKAGES=(
     desktop-file-utils appstream groff-base qt6-svg-dev
 )
 
+# What the Windows build of all but the window takes, and running its tests:
+# MinGW-w64's compilers with POSIX threads (for std::thread), GoogleTest's
+# sources to build with them, and Wine.
+ROMWIRE_WINDOWS_PACKAGES=(
+    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64
+)
+
 # What making the window's screenshot takes beyond the build: a virtual X
 # server and the font the picture shows.
 ROMWIRE_SCREENSHOT_PACKAGES=(

@@ -39,7 +39,8 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
 
 // Replaces the file at `path` as a whole with `bytes`: writes a temporary
 // file in the same folder, flushes it to disk and renames it over the target.
-// An existing target keeps its permissions. Throws RemapError (WriteFailed)
+// An existing target keeps its permissions (on Windows its attributes, such
+// as hidden; a read-only one is refused). Throws RemapError (WriteFailed)
 // with the path and the system's reason; then the target is untouched and no
 // temporary file is left behind.
 void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

@@ -1,21 +1,12 @@
-// Raw image files through POSIX calls: an open that cannot hang, a length
-// known before anything is allocated, and a save that replaces the target
-// whole or not at all.
+// What image files share on every system: the wording of their failures and
+// the rule that an image is never empty. The file calls themselves are in
+// image_file_posix.cpp and image_file_windows.cpp.
 
 #include "image_file.h"
 
+#include "image_file_failures.h"
+#include "path_text.h"
 #include "remap_error.h"
-
-#include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <new>
-#include <random>
-#include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace romwire {
 
@@ -27,73 +18,27 @@ std::string Message(const char* what, const std::filesystem::path& path, const s
 {
     std::string text = what;
     text += " \"";
-    text += path.string();
+    text += PathToUtf8(path);
     text += "\": ";
     text += reason;
     text += ".";
     return text;
 }
 
-[[noreturn]] void LoadFailure(const std::filesystem::path& path, const std::string& reason)
-{
-    throw LoadError(path, reason);
-}
+} // namespace
 
-[[noreturn]] void WriteFailure(const std::filesystem::path& path, const std::string& reason)
+void LoadFailure(const std::filesystem::path& path, const std::string& reason) { throw LoadError(path, reason); }
+
+void WriteFailure(const std::filesystem::path& path, const std::string& reason)
 {
     throw RemapError(RemapError::Kind::WriteFailed, Message("Cannot save", path, reason), path, reason);
 }
 
-std::string SystemReason(int error)
+std::string TooLargeReason(std::uintmax_t size, std::size_t maxSize, std::string_view what)
 {
-    std::string text = std::strerror(error);
-    if (!text.empty())
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
+    return "the file is " + std::to_string(size) + " bytes long, and no " + std::string(what) + " over "
+         + std::to_string(maxSize) + " bytes can be loaded";
 }
-
-// Closes a descriptor on every way out of a scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-    // Closes now and returns the errno of a failed close, or 0.
-    int Close()
-    {
-        const int result = ::close(fd_);
-        fd_ = -1;
-        return result == 0 ? 0 : errno;
-    }
-
-private:
-    int fd_;
-};
-
-// read(2) until n bytes or end of file; returns the count, or -1 with errno.
-ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t n)
-{
-    std::size_t done = 0;
-    while (done < n) {
-        const ssize_t got = ::read(fd, into + done, n - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return -1;
-        if (got == 0)
-            break;
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-} // namespace
 
 RemapError LoadError(const std::filesystem::path& path, const std::string& reason)
 {
@@ -106,121 +51,6 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
     if (bytes.empty())
         LoadFailure(path, "the file is empty");
     return bytes;
-}
-
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
-                                        std::string_view what)
-{
-    // Non-blocking, so that a FIFO or device slipped in under the name cannot
-    // hang the open; it is refused as not regular just below.
-    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.Get() < 0) {
-        const int error = errno;
-        LoadFailure(path, error == ENOENT ? "the file does not exist" : SystemReason(error));
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0)
-        LoadFailure(path, SystemReason(errno));
-    if (S_ISDIR(info.st_mode))
-        LoadFailure(path, "it is a folder, not a file");
-    if (!S_ISREG(info.st_mode))
-        LoadFailure(path, "it is not a regular file");
-    const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > maxSize)
-        LoadFailure(path, "the file is " + std::to_string(size) + " bytes long, and no " + std::string(what)
-                              + " over " + std::to_string(maxSize) + " bytes can be loaded");
-
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        LoadFailure(path, "there is not enough memory to load it");
-    }
-    const ssize_t got = ReadFully(file.Get(), bytes.data(), bytes.size());
-    if (got < 0)
-        LoadFailure(path, SystemReason(errno));
-    std::uint8_t beyond = 0;
-    const ssize_t more = ReadFully(file.Get(), &beyond, 1);
-    if (more < 0)
-        LoadFailure(path, SystemReason(errno));
-    if (static_cast<std::size_t>(got) != bytes.size() || more != 0) {
-        // Files that the kernel makes up as they are read (/proc, /sys)
-        // report a length of 0 or a page, and take no room on disk.
-        if (info.st_blocks == 0 && (size == 0 || std::size_t(got) < bytes.size()))
-            LoadFailure(path, "its length cannot be known before reading, as it is made up while it is read");
-        LoadFailure(path, "the file changed in length while it was read");
-    }
-    return bytes;
-}
-
-void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
-{
-    struct stat existing {};
-    const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
-        WriteFailure(path, "a folder of that name is in the way");
-    if (exists && !S_ISREG(existing.st_mode))
-        WriteFailure(path, "it is not a regular file");
-    // A write-protected file is the user's statement that it must stay.
-    if (exists && ::access(path.c_str(), W_OK) != 0)
-        WriteFailure(path, SystemReason(errno));
-
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::random_device seed;
-    std::mt19937 random(seed());
-    std::filesystem::path temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name += path.filename().string();
-        name += ".";
-        name += std::to_string(random() % 1000000);
-        name += ".tmp";
-        temporary = folder / name;
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
-    if (fd < 0) {
-        const int error = errno;
-        WriteFailure(path, error == ENOENT ? "the folder does not exist" : SystemReason(error));
-    }
-
-    Descriptor file(fd);
-    auto fail = [&](int error) {
-        file.Close();
-        ::unlink(temporary.c_str());
-        WriteFailure(path, SystemReason(error));
-    };
-    if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
-        fail(errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            fail(errno);
-        if (put == 0)
-            fail(ENOSPC);
-        done += static_cast<std::size_t>(put);
-    }
-    if (::fsync(file.Get()) != 0)
-        fail(errno);
-    if (const int error = file.Close(); error != 0) {
-        ::unlink(temporary.c_str());
-        WriteFailure(path, SystemReason(error));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        WriteFailure(path, SystemReason(error));
-    }
-    // Make the rename itself durable; the file is already complete, so a
-    // failure here is no reason to report the save as failed.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (directory.Get() >= 0)
-        ::fsync(directory.Get());
 }
 
 } // namespace romwire

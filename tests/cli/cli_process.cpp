@@ -1,5 +1,8 @@
 #include "cli_process.h"
 
+#include "path_text.h"
+#include "test_files.h"
+
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -7,10 +10,14 @@
 #include <stdexcept>
 #include <thread>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace romwire::test {
 
@@ -23,6 +30,136 @@ std::string Slurp(const std::filesystem::path& path)
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The standard streams of a run, as files.
+struct Streams {
+    std::filesystem::path In, Out, Err;
+};
+
+#if defined(_WIN32)
+
+// `arg` quoted as CommandLineToArgvW and the C runtime split it back:
+// backslashes are literal unless they precede a quote.
+std::wstring Quoted(const std::wstring& arg)
+{
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
+
+// A file handle that the child inherits.
+HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD disposition)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, disposition,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesystem::path& folder,
+                    const CliSetting& setting, const Streams& streams)
+{
+    // Neither a file-size limit nor another user is to be had for one
+    // process here; the tests that need them do not run on Windows.
+    if (setting.FileSizeLimit || setting.AsOrdinaryUser)
+        throw std::runtime_error("a file-size limit and another user are POSIX settings");
+    std::wstring commandLine;
+    for (const std::string& arg : argvText)
+        commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(PathFromUtf8(arg).wstring());
+    const HANDLE in = Inheritable(streams.In, GENERIC_READ, OPEN_EXISTING);
+    const HANDLE out = Inheritable(streams.Out, GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE err = Inheritable(streams.Err, GENERIC_WRITE, CREATE_ALWAYS);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = in;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION child{};
+    const std::wstring program = PathFromUtf8(argvText[0]).wstring();
+    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE
+                      && ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                          folder.c_str(), &startup, &child);
+    for (HANDLE handle : {in, out, err})
+        if (handle != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle);
+    if (!started)
+        throw std::runtime_error("cannot start " + argvText[0]);
+
+    CliRun run;
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(RunLimit).count();
+    if (::WaitForSingleObject(child.hProcess, static_cast<DWORD>(limit)) == WAIT_TIMEOUT) {
+        ::TerminateProcess(child.hProcess, 1);
+        ::WaitForSingleObject(child.hProcess, INFINITE);
+        run.TimedOut = true;
+    }
+    DWORD status = 0;
+    ::GetExitCodeProcess(child.hProcess, &status);
+    run.Status = run.TimedOut ? -1 : static_cast<int>(status);
+    ::CloseHandle(child.hThread);
+    ::CloseHandle(child.hProcess);
+    return run;
+}
+
+#else
+
+CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesystem::path& folder,
+                    const CliSetting& setting, const Streams& streams)
+{
+    std::vector<std::string> argvCopy = argvText;
+    std::vector<char*> argv;
+    for (std::string& arg : argvCopy)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    const pid_t child = ::fork();
+    if (child < 0)
+        throw std::runtime_error("fork failed");
+    if (child == 0) {
+        const int in = ::open(streams.In.c_str(), O_RDONLY);
+        const int out = ::open(streams.Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(streams.Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
+            || ::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        if (setting.FileSizeLimit) {
+            const rlimit cap{rlim_t(*setting.FileSizeLimit), rlim_t(*setting.FileSizeLimit)};
+            if (::setrlimit(RLIMIT_FSIZE, &cap) != 0)
+                ::_exit(127);
+        }
+        if (setting.AsOrdinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+
+    CliRun run;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + RunLimit;
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            run.TimedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return run;
+}
+
+#endif
 
 } // namespace
 
@@ -53,7 +190,7 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
 {
     // Captured outside `folder`, so that tests can see what the run left there.
     const std::filesystem::path capture =
-        std::filesystem::temp_directory_path() / ("romwire-cli-run-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / ("romwire-cli-run-" + std::to_string(ProcessId()));
     std::filesystem::create_directories(capture);
     const std::filesystem::path inPath = capture / "stdin";
     const std::filesystem::path outPath = capture / "stdout";
@@ -61,48 +198,9 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
     std::ofstream(inPath, std::ios::binary) << setting.Stdin;
 
     std::vector<std::string> argvText = {setting.Program.empty() ? std::string(ROMWIRE_CLI_PATH)
-                                                                 : setting.Program.string()};
+                                                                 : PathToUtf8(setting.Program)};
     argvText.insert(argvText.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argvText)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = ::fork();
-    if (child < 0)
-        throw std::runtime_error("fork failed");
-    if (child == 0) {
-        const int in = ::open(inPath.c_str(), O_RDONLY);
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
-            || ::chdir(folder.c_str()) != 0)
-            ::_exit(127);
-        if (setting.FileSizeLimit) {
-            const rlimit cap{rlim_t(*setting.FileSizeLimit), rlim_t(*setting.FileSizeLimit)};
-            if (::setrlimit(RLIMIT_FSIZE, &cap) != 0)
-                ::_exit(127);
-        }
-        if (setting.AsOrdinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(127);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-
-    CliRun run;
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + RunLimit;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            run.TimedOut = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    CliRun run = StartAndWait(argvText, folder, setting, {inPath, outPath, errPath});
     run.Out = Slurp(outPath);
     run.Err = Slurp(errPath);
     std::filesystem::remove_all(capture);

@@ -18,7 +18,8 @@ struct CliRun {
     std::string Err;
 };
 
-// How the process is started, beyond its arguments.
+// How the process is started, beyond its arguments. A file-size limit and
+// another user are POSIX's; on Windows RunCli throws for them.
 struct CliSetting {
     std::string Stdin;                        // what standard input holds
     std::optional<std::uint64_t> FileSizeLimit; // ulimit -f, in bytes

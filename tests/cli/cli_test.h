@@ -5,6 +5,7 @@
 #include "chip_model.h"
 #include "cli_process.h"
 #include "datasheet.h"
+#include "path_text.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,14 @@ inline void ExpectLinesInOrder(const std::string& err, const std::vector<std::st
         if (at != std::string::npos)
             from = at + line.size();
     }
+}
+
+// `name` in `folder` as the program names a file that it puts there itself
+// (the output of --output-dir): "out/game.bin" on Linux, "out\game.bin" on
+// Windows.
+inline std::string InFolder(const std::string& folder, const std::string& name)
+{
+    return PathToUtf8(PathFromUtf8(folder) / PathFromUtf8(name));
 }
 
 class CliTest : public ::testing::Test {

@@ -1,8 +1,13 @@
-// What every command shares: --help, --version, exit statuses.
+// What every command shares: --help, --version, exit statuses; on Windows
+// also the version record and icon of the program file.
 
 #include "cli_test.h"
 
 #include <sstream>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace romwire::test {
 namespace {
@@ -16,6 +21,31 @@ TEST_F(ConventionsTest, VersionIsTheProgramsNameAndOnePointZeroZero)
     EXPECT_EQ(run.Out, "romwire-cli 1.00\n");
     EXPECT_EQ(run.Err, "");
 }
+
+#if defined(_WIN32)
+// What Explorer shows of romwire-cli.exe: version 1.00 and the project's icon.
+TEST_F(ConventionsTest, TheProgramFileCarriesItsVersionAndIcon)
+{
+    const std::wstring program = PathFromUtf8(ROMWIRE_CLI_PATH).wstring();
+    DWORD unused = 0;
+    const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &unused);
+    ASSERT_GT(size, 0u) << "no version record";
+    std::vector<std::byte> record(size);
+    ASSERT_TRUE(::GetFileVersionInfoW(program.c_str(), 0, size, record.data()));
+    void* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(record.data(), L"\\", &value, &length));
+    const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
+    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u) << "not 1.00";
+    ASSERT_TRUE(::VerQueryValueW(record.data(), L"\\StringFileInfo\\040904B0\\FileDescription", &value, &length));
+    EXPECT_EQ(std::wstring(static_cast<const wchar_t*>(value)), L"romwire-cli 1.00");
+
+    const HMODULE file = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(file, nullptr);
+    EXPECT_NE(::FindResourceA(file, "IDI_ICON1", RT_GROUP_ICON), nullptr) << "no icon";
+    ::FreeLibrary(file);
+}
+#endif
 
 TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
 {

@@ -176,11 +176,12 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
          {"romwire-cli: the output folder \"game.bin\" is not a folder"}},
         {{"remap", "--output-dir", "out", "game.bin", "sub/game.bin"},
          1,
-         {"romwire-cli: game.bin and sub/game.bin would both be written to \"out/game.bin\""}},
+         {"romwire-cli: game.bin and sub/game.bin would both be written to \"" + InFolder("out", "game.bin")
+          + "\""}},
         {{"remap", "--output-dir", "sub", "small.bin", "sub/game.bin"},
          1,
-         {"romwire-cli: the output \"sub/game.bin\" would replace the input \"sub/game.bin\"; name an output "
-          "elsewhere"}},
+         {"romwire-cli: the output \"" + InFolder("sub", "game.bin")
+          + "\" would replace the input \"sub/game.bin\"; name an output elsewhere"}},
         // The last image is the only one at fault; the first is not written either.
         {{"remap", "--output-dir", "out", "small.bin", "game.bin", "odd.bin", "missing.bin"},
          1,

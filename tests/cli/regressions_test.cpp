@@ -4,8 +4,10 @@
 
 #include "cli_test.h"
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace romwire::test {
 namespace {
@@ -16,11 +18,13 @@ protected:
     {
         image = PutImage("game.bin", Size27C010, 1);
         PutText("board.txt", "12=A1\n11=A0\n");
-        ASSERT_EQ(::mkfifo((folder / "w.fifo").c_str(), 0600), 0);
         std::filesystem::create_hard_link(folder / "game.bin", folder / "hard.bin");
-        std::filesystem::create_symlink("game.bin", folder / "soft.bin");
         std::filesystem::create_directory(folder / "x");
+#if !defined(_WIN32)
+        ASSERT_EQ(::mkfifo((folder / "w.fifo").c_str(), 0600), 0);
+        std::filesystem::create_symlink("game.bin", folder / "soft.bin");
         std::filesystem::create_directory_symlink("loop", folder / "loop");
+#endif
     }
 
     // Every regular file in the test's folder, with its contents.
@@ -47,19 +51,7 @@ struct Refusal {
 TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
 {
     PutText("big.txt", std::string(65537, '#'));
-    const std::vector<Refusal> cases = {
-        {"a FIFO as the wiring file hung in the open",
-         {"remap", "--wiring", "w.fifo", "-o", "chip.bin", "game.bin"},
-         1,
-         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
-        {"... in show too", {"show", "--chip", "27C010", "--wiring", "w.fifo"}, 1,
-         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
-        {"... and in wiring", {"wiring", "--wiring", "w.fifo"}, 1,
-         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
-        {"/dev/zero as the wiring file was read until memory ran out",
-         {"wiring", "--wiring", "/dev/zero"},
-         1,
-         {"romwire-cli: cannot read \"/dev/zero\": it is not a regular file"}},
+    std::vector<Refusal> cases = {
         {"... as was any large file",
          {"wiring", "--wiring", "big.txt"},
          1,
@@ -75,10 +67,6 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
          {"remap", "-o", "hard.bin", "game.bin"},
          1,
          {"romwire-cli: the output \"hard.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
-        {"... through a symbolic link",
-         {"remap", "-o", "soft.bin", "game.bin"},
-         1,
-         {"romwire-cli: the output \"soft.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
         {"... through x/..",
          {"remap", "-o", "x/../game.bin", "game.bin"},
          1,
@@ -87,7 +75,34 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
         {"... and another input of the batch, under another name",
          {"remap", "--output-dir", "x", "game.bin", "other.bin"},
          1,
-         {"romwire-cli: the output \"x/game.bin\" would replace the input \"other.bin\"; name an output elsewhere"}},
+         {"romwire-cli: the output \"" + InFolder("x", "game.bin")
+          + "\" would replace the input \"other.bin\"; name an output elsewhere"}},
+        {"--inverse undid an image whose bytes had overwritten each other",
+         {"remap", "--inverse", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"},
+         1,
+         {"romwire-cli: large.bin: --inverse cannot undo the remap of an image over 1048576 bytes: only that many "
+          "addresses exist, so its bytes overwrite each other"}},
+    };
+#if !defined(_WIN32)
+    // FIFOs, devices, symbolic links, a file-size limit and files made up as
+    // they are read, which the Windows build has no form of here.
+    const std::vector<Refusal> posixCases = {
+        {"a FIFO as the wiring file hung in the open",
+         {"remap", "--wiring", "w.fifo", "-o", "chip.bin", "game.bin"},
+         1,
+         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
+        {"... in show too", {"show", "--chip", "27C010", "--wiring", "w.fifo"}, 1,
+         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
+        {"... and in wiring", {"wiring", "--wiring", "w.fifo"}, 1,
+         {"romwire-cli: cannot read \"w.fifo\": it is not a regular file"}},
+        {"/dev/zero as the wiring file was read until memory ran out",
+         {"wiring", "--wiring", "/dev/zero"},
+         1,
+         {"romwire-cli: cannot read \"/dev/zero\": it is not a regular file"}},
+        {"... through a symbolic link",
+         {"remap", "-o", "soft.bin", "game.bin"},
+         1,
+         {"romwire-cli: the output \"soft.bin\" would replace the input \"game.bin\"; name an output elsewhere"}},
         {"... and the chip image of detect",
          {"detect", "--cpu-image", "game.bin", "--chip-image", "hard.bin", "-o", "soft.bin"},
          1,
@@ -109,12 +124,14 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
          1,
          {"romwire-cli: cannot read \"/proc/self/status\": its length cannot be known before reading, as it is "
           "made up while it is read"}},
-        {"--inverse undid an image whose bytes had overwritten each other",
-         {"remap", "--inverse", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"},
-         1,
-         {"romwire-cli: large.bin: --inverse cannot undo the remap of an image over 1048576 bytes: only that many "
-          "addresses exist, so its bytes overwrite each other"}},
     };
+    cases.insert(cases.end(), posixCases.begin(), posixCases.end());
+#else
+    cases.push_back({"a device as the wiring file read as an empty one",
+                     {"wiring", "--wiring", "NUL"},
+                     1,
+                     {"romwire-cli: cannot read \"NUL\": it is not a regular file"}});
+#endif
     WriteFile(folder / "large.bin", RandomBytes((std::size_t{1} << 20) + 3, 2));
     PutImage("other.bin", Size27C010, 4);
     std::filesystem::create_hard_link(folder / "other.bin", folder / "x" / "game.bin");
@@ -133,6 +150,9 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
 
 TEST_F(RegressionsTest, AWiringFileInAFolderThatMayNotBeEnteredSaysSo)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a folder that may not be entered takes POSIX permissions and another user to run as";
+#else
     std::filesystem::create_directory(folder / "locked");
     PutText("locked/board.txt", "12=A1\n");
     std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
@@ -144,10 +164,14 @@ TEST_F(RegressionsTest, AWiringFileInAFolderThatMayNotBeEnteredSaysSo)
         GTEST_SKIP() << "this user may enter any folder";
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "romwire-cli: cannot read \"locked/board.txt\": permission denied\n");
+#endif
 }
 
 TEST_F(RegressionsTest, ABatchThatFailsHalfwaySaysWhatWasWritten)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "the second output is stopped by POSIX's file-size limit, which Windows has no form of";
+#else
     // The first output fits under the file-size limit, the second does not.
     PutImage("b.bin", Size27C020, 3);
     std::filesystem::create_directory(folder / "out");
@@ -160,6 +184,7 @@ TEST_F(RegressionsTest, ABatchThatFailsHalfwaySaysWhatWasWritten)
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"b.bin", "board.txt", "game.bin", "hard.bin", "loop", "out",
                                                           "soft.bin", "w.fifo", "x"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "out"), {}), 1);
+#endif
 }
 
 TEST_F(RegressionsTest, EveryEmptyNameIsAUsageErrorThatNamesTheOption)

@@ -181,5 +181,26 @@ TEST_F(RemapTest, OutputsReplaceExistingFilesWhole)
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"chip.bin", "game.bin"}));
 }
 
+// Names beyond ASCII pass through the command line, the file calls and the
+// messages as they were typed, with -o and with --output-dir.
+TEST_F(RemapTest, NamesBeyondAsciiAreKeptWhole)
+{
+    const std::string input = "Zelda – ÄÖÜ 日本.bin";
+    const auto image = PutImage(input, Size27C010, 12);
+    std::filesystem::create_directory(folder / "Ausgabe 日本");
+    const PinLines wiring = {{12, "A1"}, {11, "A0"}};
+    const CliRun one = Run(Args({"remap", "-o", "Chip – ÄÖÜ 日本.bin", input}, PinArguments(wiring)));
+    ASSERT_EQ(one.Status, 0) << one.Err;
+    EXPECT_EQ(Read("Chip – ÄÖÜ 日本.bin"), ChipImage(image, wiring));
+    const CliRun batch = Run(Args({"remap", "--output-dir", "Ausgabe 日本", input}, PinArguments(wiring)));
+    ASSERT_EQ(batch.Status, 0) << batch.Err;
+    EXPECT_EQ(Read("Ausgabe 日本/" + input), ChipImage(image, wiring));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Ausgabe 日本", "Chip – ÄÖÜ 日本.bin", input}));
+
+    EXPECT_EQ(Run({"remap", "-o", "x.bin", "Fehlt – 日本.bin"}).Err,
+              "romwire-cli: cannot read \"Fehlt – 日本.bin\": the file does not exist\n"
+              "romwire-cli: nothing was written\n");
+}
+
 } // namespace
 } // namespace romwire::test

@@ -8,9 +8,15 @@
 #include <csignal>
 #include <fstream>
 
+#if defined(_WIN32)
+#include <windows.h>
+// A macro for LoadImageA, which would rename RemapSession::LoadImage here.
+#undef LoadImage
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace romwire {
 namespace {
@@ -21,6 +27,29 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
+#if defined(_WIN32)
+// The file held open, as by another program that shares it with no one.
+class HeldOpen {
+public:
+    explicit HeldOpen(const std::filesystem::path& path)
+        : handle_(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~HeldOpen() { Release(); }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    void Release()
+    {
+        if (IsOpen())
+            ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+    }
+
+private:
+    HANDLE handle_;
+};
+#else
 // Runs `check` with an ordinary user's rights: permissions stop nothing for
 // root, so as root it runs in a child process that becomes "nobody".
 template <typename Check>
@@ -40,6 +69,7 @@ void AsOrdinaryUser(const TempFolder& folder, Check check)
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 class ImageFileTest : public ::testing::Test {
 protected:
@@ -73,8 +103,12 @@ TEST_F(ImageFileTest, LoadRefusesWhatIsNoImage)
     ExpectLoadRefused(folder / "missing.bin", "does not exist");
     std::filesystem::create_directory(folder / "dir.bin");
     ExpectLoadRefused(folder / "dir.bin", "folder");
+#if defined(_WIN32)
+    ExpectLoadRefused("NUL", "not a regular file");
+#else
     ASSERT_EQ(::mkfifo((folder / "fifo.bin").c_str(), 0600), 0);
     ExpectLoadRefused(folder / "fifo.bin", "not a regular file");
+#endif
     WriteFile(folder / "empty.bin", {});
     ExpectLoadRefused(folder / "empty.bin", "empty");
 }
@@ -94,24 +128,38 @@ TEST_F(ImageFileTest, LoadRefusesFilesOverSixteenMebibytesBeforeReadingThem)
 // /proc) or of a page (in /sys) and hold something else.
 TEST_F(ImageFileTest, LoadRefusesAFileWhoseLengthIsMadeUp)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows has no /proc or /sys, whose files Linux makes up as they are read";
+#else
     const std::filesystem::path sysFile = "/sys/kernel/mm/transparent_hugepage/enabled";
     struct stat info {};
     if (::stat(sysFile.c_str(), &info) == 0 && info.st_size == 4096)
         ExpectLoadRefused(sysFile, "its length cannot be known before reading");
     ExpectLoadRefused("/proc/self/status", "its length cannot be known before reading");
+#endif
 }
 
 TEST_F(ImageFileTest, LoadRefusesAnUnreadableFile)
 {
     WriteFile(folder / "locked.bin", {1});
+#if defined(_WIN32)
+    const HeldOpen held(folder / "locked.bin");
+    ASSERT_TRUE(held.IsOpen());
+    ExpectLoadRefused(folder / "locked.bin", "another program has the file open");
+#else
     std::filesystem::permissions(folder / "locked.bin", std::filesystem::perms::none);
     AsOrdinaryUser(folder, [&] { ExpectLoadRefused(folder / "locked.bin", "permission denied"); });
+#endif
 }
 
 TEST_F(ImageFileTest, LoadReportsLackOfMemoryAndKeepsTheImage)
 {
     if (test::UnderAddressSanitizer())
         GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+#if defined(_WIN32)
+    GTEST_SKIP() << "the cap on a process's address space is POSIX's setrlimit; Windows has none for one process "
+                    "short of a job object, which this test does not set up";
+#else
     WriteFile(folder / "chip.bin", RandomBytes(1048576, 1));
     // In a child: its address space is capped so that the 112 MiB of tables
     // of a 1 MiB image cannot be had.
@@ -129,6 +177,7 @@ TEST_F(ImageFileTest, LoadReportsLackOfMemoryAndKeepsTheImage)
         std::_Exit(3);
     };
     EXPECT_EXIT(loadCapped(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST_F(ImageFileTest, NonAsciiNamesLoadAndSave)
@@ -148,6 +197,13 @@ TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
 {
     const auto out = folder / "Output.bin";
     WriteFile(out, RandomBytes(100, 2));
+#if defined(_WIN32)
+    // What Windows keeps of a file beside its bytes is its attributes.
+    ASSERT_TRUE(::SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    session.WriteOutput(out);
+    EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{1, 2, 3, 4, 0x55}));
+    EXPECT_NE(::GetFileAttributesW(out.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+#else
     std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                                           | std::filesystem::perms::group_read);
     session.WriteOutput(out);
@@ -155,6 +211,7 @@ TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
     EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                   | std::filesystem::perms::group_read);
+#endif
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
 }
 
@@ -170,12 +227,42 @@ TEST_F(ImageFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile)
     EXPECT_NE(message.find("folder of that name"), std::string::npos) << message;
     EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.bin"));
 
-    message = FailureOf([&] { session.WriteOutput("/dev/null"); }, RemapError::Kind::WriteFailed);
+#if defined(_WIN32)
+    const std::filesystem::path device = "NUL";
+#else
+    const std::filesystem::path device = "/dev/null";
+#endif
+    message = FailureOf([&] { session.WriteOutput(device); }, RemapError::Kind::WriteFailed);
     EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
 
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"good.bin", "taken.bin"}));
 }
 
+#if defined(_WIN32)
+// A read-only file by its attribute, and a file that another program holds
+// open without sharing it: the save fails, the file keeps its bytes, and no
+// temporary file is left.
+TEST_F(ImageFileTest, WriteWithoutPermissionFails)
+{
+    const auto readonly = folder / "readonly.bin";
+    WriteFile(readonly, {42});
+    ASSERT_TRUE(::SetFileAttributesW(readonly.c_str(), FILE_ATTRIBUTE_READONLY));
+    std::string message = FailureOf([&] { session.WriteOutput(readonly); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(readonly), std::vector<std::uint8_t>{42});
+    ::SetFileAttributesW(readonly.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    const auto busy = folder / "busy.bin";
+    WriteFile(busy, {43});
+    HeldOpen held(busy);
+    ASSERT_TRUE(held.IsOpen());
+    message = FailureOf([&] { session.WriteOutput(busy); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("busy.bin"), std::string::npos) << message;
+    held.Release();
+    EXPECT_EQ(ReadFile(busy), std::vector<std::uint8_t>{43});
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"busy.bin", "good.bin", "readonly.bin"}));
+}
+#else
 TEST_F(ImageFileTest, WriteWithoutPermissionFails)
 {
     using std::filesystem::perms;
@@ -198,9 +285,13 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     });
     EXPECT_TRUE(std::filesystem::is_empty(folder / "locked"));
 }
+#endif
 
 TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
 {
+#if defined(_WIN32)
+    GTEST_SKIP() << "a full disk is stood in for by POSIX's file-size limit, which Windows has no form of";
+#else
     const auto out = folder / "Output.bin";
     WriteFile(out, {7, 7});
     // In a child, capped below the image's 5 bytes, as a full disk would.
@@ -221,6 +312,18 @@ TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
     EXPECT_EXIT(writeCapped(), ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{7, 7}));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
+#endif
+}
+
+// A name longer than any file system takes is refused with that reason, on
+// load and on save, and the save leaves nothing behind.
+TEST_F(ImageFileTest, ANameTooLongIsRefusedAsSuch)
+{
+    const auto name = folder / (std::string(300, 'n') + ".bin");
+    ExpectLoadRefused(name, "file name too long");
+    const std::string message = FailureOf([&] { session.WriteOutput(name); }, RemapError::Kind::WriteFailed);
+    EXPECT_NE(message.find("file name too long"), std::string::npos) << message;
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"good.bin"});
 }
 
 } // namespace

@@ -21,13 +21,17 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-    // Names of everything in the folder, sorted.
+    // The entry named by the UTF-8 text `name`, on every system.
+    std::filesystem::path operator/(const std::string& name) const;
+    // Names of everything in the folder as UTF-8, sorted.
     std::vector<std::string> Entries() const;
 
 private:
     std::filesystem::path path_;
 };
+
+// This process's id, for names that no other test program takes.
+unsigned long ProcessId();
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);

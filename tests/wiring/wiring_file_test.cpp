@@ -8,7 +8,9 @@
 
 #include <fstream>
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
+#endif
 
 namespace romwire {
 namespace {
@@ -39,18 +41,23 @@ TEST_F(WiringFileTest, ReadsTheWiringAsEditorsSaveIt)
 
 TEST_F(WiringFileTest, WhatIsNoWiringFileIsRefusedWithTheRealReason)
 {
-    ASSERT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
     std::filesystem::create_directory(folder / "folder.txt");
-    std::filesystem::create_directory_symlink("loop", folder / "loop");
     Put("big.txt", std::string(MaxWiringFileSize + 1, '#'));
-    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+    std::vector<std::pair<std::filesystem::path, std::string>> cases = {
         {folder / "missing.txt", "the file does not exist"},
         {folder / "folder.txt", "it is a folder, not a file"},
-        {folder / "fifo.txt", "it is not a regular file"}, // and the open did not wait for a writer
-        {"/dev/zero", "it is not a regular file"},
-        {folder / "loop" / "x.txt", "too many levels of symbolic links"},
         {folder / "big.txt", "the file is 65537 bytes long, and no wiring file over 65536 bytes can be loaded"},
     };
+#if defined(_WIN32)
+    // A device, which reads like an endless or empty file.
+    cases.push_back({"NUL", "it is not a regular file"});
+#else
+    ASSERT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
+    std::filesystem::create_directory_symlink("loop", folder / "loop");
+    cases.push_back({folder / "fifo.txt", "it is not a regular file"}); // and the open did not wait for a writer
+    cases.push_back({"/dev/zero", "it is not a regular file"});
+    cases.push_back({folder / "loop" / "x.txt", "too many levels of symbolic links"});
+#endif
     for (const auto& [path, reason] : cases) {
         try {
             ReadWiringFile(path);

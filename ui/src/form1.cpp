@@ -5,6 +5,7 @@
 #include "chip_catalogue.h"
 #include "chip_part_number.h"
 #include "outline_shape.h"
+#include "path_text.h"
 #include "pick_combo_box.h"
 #include "progress_bar_sink.h"
 #include "qt_window_dialogs.h"
@@ -21,7 +22,6 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
@@ -82,13 +82,15 @@ private:
 
 QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
-// Engine messages carry paths in the system's file-name encoding.
-QString FromEngineMessage(const char* message) { return QString::fromLocal8Bit(message); }
+// Engine messages and the paths given to the engine are UTF-8 text on every
+// system; on Windows the local 8-bit encoding is the ANSI code page, which
+// cannot hold every name.
+QString FromEngineMessage(const char* message) { return QString::fromUtf8(message); }
 
 std::filesystem::path ToFilesystemPath(const QString& name)
 {
-    const QByteArray encoded = QFile::encodeName(name);
-    return std::filesystem::path(std::string(encoded.constData(), std::size_t(encoded.size())));
+    const QByteArray utf8 = name.toUtf8();
+    return PathFromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
 }
 
 QString PinNumberText(int pin) { return QStringLiteral("%1").arg(pin, 2, 10, QLatin1Char('0')); }

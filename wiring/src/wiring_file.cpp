@@ -1,6 +1,7 @@
 #include "wiring_file.h"
 
 #include "image_file.h"
+#include "path_text.h"
 #include "wiring_text.h"
 
 #include <span>
@@ -13,7 +14,7 @@ Wiring ReadWiringFile(const std::filesystem::path& path)
 {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, MaxWiringFileSize, "wiring file");
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return ParseWiringText(text, path.string());
+    return ParseWiringText(text, PathToUtf8(path));
 }
 
 void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring)

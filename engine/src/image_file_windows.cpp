@@ -1,0 +1,255 @@
+// Raw image files through Win32 calls on wide names: an open that cannot
+// hang, a length known before anything is allocated, and a save that
+// replaces the target whole or not at all. Handles carry no text mode, so
+// the bytes are the file's.
+
+#include "image_file.h"
+
+#include "image_file_failures.h"
+#include "path_text.h"
+
+#include <algorithm>
+#include <new>
+#include <random>
+#include <string>
+
+#include <windows.h>
+
+namespace romwire {
+
+namespace {
+
+// The reasons in the words that Linux gives for the same failures, so that
+// messages read alike on both; the system's own text for the rest.
+std::string SystemReason(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return "permission denied";
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return "no such file or directory";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return "no space left on device";
+    case ERROR_FILENAME_EXCED_RANGE:
+        return "file name too long";
+    case ERROR_WRITE_PROTECT:
+        return "read-only file system";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return "cannot allocate memory";
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return "another program has the file open";
+    default:
+        break;
+    }
+    wchar_t text[512];
+    const DWORD length =
+        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
+                         MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text / sizeof text[0], nullptr);
+    std::string reason = Utf8FromWide(std::wstring_view(text, length));
+    // The system's sentences end in a full stop and a line break, which the
+    // message adds itself.
+    while (!reason.empty() && (reason.back() == '.' || reason.back() == '\r' || reason.back() == '\n'
+                               || reason.back() == ' '))
+        reason.pop_back();
+    if (reason.empty())
+        return "system error " + std::to_string(error);
+    if (reason[0] >= 'A' && reason[0] <= 'Z')
+        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    return reason;
+}
+
+bool IsMissing(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND; }
+
+// Whether `path` is past what the file calls take: a name of more than 255
+// characters, or a whole path of MAX_PATH or more. The system reports such a
+// path as not found, which would tell the user something untrue.
+bool IsTooLong(const std::filesystem::path& path)
+{
+    for (const std::filesystem::path& part : path)
+        if (part.native().size() > 255)
+            return true;
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(path, error);
+    return !error && whole.native().size() >= MAX_PATH && !whole.native().starts_with(L"\\\\?\\");
+}
+
+// The reason for a failed open of `path` with `error`; `missing` is the
+// reason to give when it is not found.
+std::string OpenReason(const std::filesystem::path& path, DWORD error, const char* missing)
+{
+    if (IsTooLong(path) && (IsMissing(error) || error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE))
+        return SystemReason(ERROR_FILENAME_EXCED_RANGE);
+    return IsMissing(error) ? missing : SystemReason(error);
+}
+
+// Closes a handle on every way out of a scope.
+class Handle {
+public:
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    ~Handle()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            ::CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE Get() const { return handle_; }
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    // Closes now and returns the error of a failed close, or 0.
+    DWORD Close()
+    {
+        const BOOL closed = ::CloseHandle(handle_);
+        handle_ = INVALID_HANDLE_VALUE;
+        return closed ? 0 : ::GetLastError();
+    }
+
+private:
+    HANDLE handle_;
+};
+
+// Opens `path` for `access`, sharing it with every other reader and writer.
+// Backup semantics let a folder be opened too, so that it is refused as a
+// folder rather than with "permission denied".
+HANDLE OpenExisting(const std::filesystem::path& path, DWORD access)
+{
+    return ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+}
+
+// ReadFile until n bytes or end of file; false with the error in GetLastError.
+bool ReadFully(HANDLE file, std::uint8_t* into, std::size_t n, std::size_t& done)
+{
+    done = 0;
+    while (done < n) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(n - done, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(file, into + done, chunk, &got, nullptr))
+            return false;
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return true;
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
+                                        std::string_view what)
+{
+    // A pipe or device under the name opens at once or not at all, and is
+    // refused as not a disk file just below.
+    Handle file(OpenExisting(path, GENERIC_READ));
+    if (!file.IsOpen()) {
+        LoadFailure(path, OpenReason(path, ::GetLastError(), "the file does not exist"));
+    }
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        LoadFailure(path, "it is not a regular file");
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.Get(), &info))
+        LoadFailure(path, SystemReason(::GetLastError()));
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        LoadFailure(path, "it is a folder, not a file");
+    const std::uintmax_t size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size > maxSize)
+        LoadFailure(path, TooLargeReason(size, maxSize, what));
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        LoadFailure(path, "there is not enough memory to load it");
+    }
+    std::size_t got = 0;
+    if (!ReadFully(file.Get(), bytes.data(), bytes.size(), got))
+        LoadFailure(path, SystemReason(::GetLastError()));
+    std::uint8_t beyond = 0;
+    std::size_t more = 0;
+    if (!ReadFully(file.Get(), &beyond, 1, more))
+        LoadFailure(path, SystemReason(::GetLastError()));
+    if (got != bytes.size() || more != 0)
+        LoadFailure(path, "the file changed in length while it was read");
+    return bytes;
+}
+
+void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    // The attributes that the replaced file keeps, such as hidden; a
+    // read-only file is the user's statement that it must stay.
+    DWORD attributes = FILE_ATTRIBUTE_NORMAL;
+    {
+        Handle existing(OpenExisting(path, FILE_READ_ATTRIBUTES));
+        if (existing.IsOpen()) {
+            BY_HANDLE_FILE_INFORMATION info{};
+            if (::GetFileType(existing.Get()) != FILE_TYPE_DISK)
+                WriteFailure(path, "it is not a regular file");
+            if (!::GetFileInformationByHandle(existing.Get(), &info))
+                WriteFailure(path, SystemReason(::GetLastError()));
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                WriteFailure(path, "a folder of that name is in the way");
+            if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+                WriteFailure(path, SystemReason(ERROR_ACCESS_DENIED));
+            const DWORD kept = info.dwFileAttributes
+                             & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                                | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
+            if (kept != 0)
+                attributes = kept;
+        }
+    }
+
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    std::random_device seed;
+    std::mt19937 random(seed());
+    std::filesystem::path temporary;
+    HANDLE created = INVALID_HANDLE_VALUE;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
+        std::wstring name = L".";
+        name += path.filename().wstring();
+        name += L".";
+        name += std::to_wstring(random() % 1000000);
+        name += L".tmp";
+        temporary = folder / name;
+        created = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        error = created == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
+        if (error != 0 && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    if (created == INVALID_HANDLE_VALUE)
+        WriteFailure(path, OpenReason(temporary, error, "the folder does not exist"));
+
+    Handle file(created);
+    auto fail = [&](DWORD failure) {
+        file.Close();
+        ::DeleteFileW(temporary.c_str());
+        WriteFailure(path, SystemReason(failure));
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(file.Get(), bytes.data() + done, chunk, &put, nullptr))
+            fail(::GetLastError());
+        if (put == 0)
+            fail(ERROR_DISK_FULL);
+        done += put;
+    }
+    if (!::FlushFileBuffers(file.Get()))
+        fail(::GetLastError());
+    if (const DWORD failure = file.Close(); failure != 0) {
+        ::DeleteFileW(temporary.c_str());
+        WriteFailure(path, SystemReason(failure));
+    }
+    // Write-through: the move is on disk when the call returns.
+    if (!::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD failure = ::GetLastError();
+        ::DeleteFileW(temporary.c_str());
+        WriteFailure(path, SystemReason(failure));
+    }
+}
+
+} // namespace romwire
