@@ -15,7 +15,9 @@
 //    other bit.
 // Lines get colours from these numbers and the colours are refined against
 // each other (colour refinement, as in graph isomorphism) on both images at
-// once. A CPU line must go to a native line of its own colour; when all
+// once. The edge histograms are the dearest to measure, so they are taken
+// only for the lines that the other numbers leave in a class with others,
+// which for most images, probes among them, is none. A CPU line must go to a native line of its own colour; when all
 // colours are single, the address wiring is known, and the data wiring
 // follows by comparing the bit columns of the moved CPU image with those of
 // the chip image. A class of several equal colours is settled by pinning one
@@ -51,6 +53,7 @@
 #include <atomic>
 #include <exception>
 #include <bit>
+#include <cstring>
 #include <mutex>
 #include <numeric>
 #include <stdexcept>
@@ -159,7 +162,7 @@ constexpr std::uint64_t EveryByte = 0x0101010101010101u;
 struct ImageStats {
     Bytes Image;
     int Lines = 0;
-    std::array<std::uint64_t, AddressLineLimit> Edges{}; // hash of the pair-orbit histogram along the line
+    std::array<std::uint64_t, AddressLineLimit> Edges{}; // hash of the pair-orbit histogram along the line, where measured
     std::array<std::array<std::uint32_t, DataLines>, AddressLineLimit> High{};  // upper-half bytes with the bit set
     std::array<std::array<std::uint32_t, DataLines>, AddressLineLimit> Flips{}; // edges whose bytes differ in it
     std::array<std::uint64_t, DataLines> BitProfile{}; // hash of the bit's count by popcount of the byte
@@ -253,32 +256,70 @@ ImageStats MeasureBytes(Bytes image, int lines)
 }
 
 
-
-// A byte lane counts up to 255 before it is carried into the totals.
-constexpr std::size_t LaneLimit = 255;
-
-void AddLanes(std::uint64_t lanes, std::array<std::uint32_t, DataLines>& totals)
+// The bits in which the two bytes of each edge of the line differ, counted
+// per data bit. Eight edges go to a 64-bit word: byte j of a^b adds its bit
+// d to byte lane j of counter d, and the lanes are carried into the totals
+// before any can pass 255. For the lines below 3, whose runs are shorter
+// than a word, a mask keeps the bytes that start an edge.
+void MeasureFlips(ImageStats& stats, int line)
 {
-    for (int d = 0; d < DataLines; ++d)
-        totals[std::size_t(d)] += static_cast<std::uint32_t>((lanes >> (8 * d)) & 0xFFu);
-}
+    constexpr std::size_t WordsPerCount = 255;
+    const std::uint8_t* image = stats.Image.data();
+    const std::size_t size = stats.Image.size();
+    const std::size_t step = std::size_t{1} << line;
+    std::array<std::uint32_t, DataLines> flips{};
+    std::array<std::uint64_t, DataLines> lanes{};
+    std::size_t words = 0;
+    auto carry = [&] {
+        for (std::size_t d = 0; d < DataLines; ++d) {
+            std::uint64_t v = lanes[d];
+            v = (v & 0x00FF00FF00FF00FFu) + ((v >> 8) & 0x00FF00FF00FF00FFu);
+            v = (v & 0x0000FFFF0000FFFFu) + ((v >> 16) & 0x0000FFFF0000FFFFu);
+            flips[d] += static_cast<std::uint32_t>((v & 0xFFFFFFFFu) + (v >> 32));
+            lanes[d] = 0;
+        }
+        words = 0;
+    };
+    auto addWord = [&](const std::uint8_t* x, std::uint64_t mask) {
+        std::uint64_t a;
+        std::uint64_t b;
+        std::memcpy(&a, x, sizeof a);
+        std::memcpy(&b, x + step, sizeof b);
+        const std::uint64_t differ = (a ^ b) & mask;
+        for (std::size_t d = 0; d < DataLines; ++d)
+            lanes[d] += (differ >> d) & EveryByte;
+        if (++words == WordsPerCount)
+            carry();
+    };
+    // Byte lanes, not bits, name positions in the word, so the mask is built
+    // from bytes and is right whatever the byte order.
+    std::array<std::uint8_t, 8> starts{};
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        starts[k] = (k & step) ? 0x00 : 0xFF;
+    std::uint64_t startMask;
+    std::memcpy(&startMask, starts.data(), sizeof startMask);
 
-// The edges from x = begin..end-1 to x + step into the two sums: the hashes
-// of their orbits, and the bits in which their bytes differ, in byte lanes.
-inline void AddEdges(const std::uint8_t* image, std::size_t begin, std::size_t end, std::size_t step,
-                     const std::array<std::uint64_t, PairOrbitCount>& orbitHash, std::uint64_t& edges,
-                     std::uint64_t& flipLanes)
-{
-    std::uint64_t hashes = edges;
-    std::uint64_t lanes = flipLanes;
-    for (std::size_t x = begin; x < end; ++x) {
-        const unsigned a = image[x];
-        const unsigned b = image[x + step];
-        hashes += orbitHash[PairOrbit(a, b)];
-        lanes += Lanes.Of[a ^ b];
+    std::size_t scalarFrom = 0;
+    if (step >= 8) {
+        for (std::size_t base = 0; base < size; base += 2 * step)
+            for (std::size_t x = base; x < base + step; x += 8)
+                addWord(image + x, ~std::uint64_t{0});
+        scalarFrom = size;
+    } else if (size >= 16) {
+        // The last word would read past the end: its edges are counted one
+        // by one below.
+        for (std::size_t x = 0; x + 8 < size; x += 8)
+            addWord(image + x, startMask);
+        scalarFrom = size - 8;
     }
-    edges = hashes;
-    flipLanes = lanes;
+    carry();
+    for (std::size_t x = scalarFrom; x < size; ++x)
+        if (!(x & step))
+            for (std::size_t d = 0; d < DataLines; ++d)
+                flips[d] += ((image[x] ^ image[x + step]) >> d) & 1u;
+
+    stats.Flips[std::size_t(line)] = flips;
+    stats.Free[std::size_t(line)] = std::all_of(flips.begin(), flips.end(), [](std::uint32_t n) { return n == 0; });
 }
 
 struct OrbitHashes {
@@ -290,62 +331,39 @@ struct OrbitHashes {
     }
 };
 
-// The edges of a line whose runs are shorter than LaneLimit, as many runs to
-// a pass as the byte lanes can count. For the lines below 4, whose runs are
-// 1 to 8 edges long, Step gives the run length at compile time: the loop over
-// a run then unrolls, which makes these lines no dearer than the long ones.
+// The sum of the orbit hashes of the edges in the runs of `step` that start
+// every 2 * step bytes. For the lines below 4, whose runs are 1 to 8 edges
+// long, Step gives the run length at compile time: the loop over a run then
+// unrolls, which makes these lines no dearer than the long ones.
 template <std::size_t Step = 0>
-void AddRunsOfEdges(const std::uint8_t* image, std::size_t size, std::size_t step, const OrbitHashes& orbitHash,
-                    std::uint64_t& edges, std::array<std::uint32_t, DataLines>& flips)
+std::uint64_t OrbitHashSum(const std::uint8_t* image, std::size_t size, std::size_t step,
+                           const OrbitHashes& orbitHash)
 {
     if constexpr (Step != 0)
         step = Step;
-    const std::size_t runsPerPass = LaneLimit / step;
-    for (std::size_t base = 0; base < size;) {
-        std::uint64_t flipLanes = 0;
-        const std::size_t end = std::min(size, base + runsPerPass * 2 * step);
-        for (; base < end; base += 2 * step)
-            AddEdges(image, base, base + step, step, orbitHash.Of, edges, flipLanes);
-        AddLanes(flipLanes, flips);
-    }
+    std::uint64_t sum = 0;
+    for (std::size_t base = 0; base < size; base += 2 * step)
+        for (std::size_t x = base; x < base + step; ++x)
+            sum += orbitHash.Of[PairOrbit(image[x], image[x + step])];
+    return sum;
 }
 
-// One line's numbers: over its edges, the multiset of pair orbits (as a sum
-// of their hashes, which equal multisets always give alike) and the bits in
-// which the two bytes differ.
-void MeasureLine(ImageStats& stats, int line)
+// The line's edges as a multiset of pair orbits, as a sum of their hashes,
+// which equal multisets always give alike.
+void MeasureEdges(ImageStats& stats, int line)
 {
     static const OrbitHashes orbitHash;
-
     const std::uint8_t* image = stats.Image.data();
     const std::size_t size = stats.Image.size();
     const std::size_t step = std::size_t{1} << line;
-    std::uint64_t edges = 0;
-    // Kept here and stored once: lines measured side by side on other cores
-    // have their numbers in the same cache lines.
-    std::array<std::uint32_t, DataLines> flips{};
-    // Edges come in runs of `step`, one at the start of every 2 * step bytes;
-    // each pass takes as many of them as the byte lanes can count.
+    std::uint64_t& edges = stats.Edges[std::size_t(line)];
     switch (line) {
-    case 0: AddRunsOfEdges<1>(image, size, step, orbitHash, edges, flips); break;
-    case 1: AddRunsOfEdges<2>(image, size, step, orbitHash, edges, flips); break;
-    case 2: AddRunsOfEdges<4>(image, size, step, orbitHash, edges, flips); break;
-    case 3: AddRunsOfEdges<8>(image, size, step, orbitHash, edges, flips); break;
-    default:
-        if (step < LaneLimit) {
-            AddRunsOfEdges(image, size, step, orbitHash, edges, flips);
-            break;
-        }
-        for (std::size_t base = 0; base < size; base += 2 * step)
-            for (std::size_t first = base; first < base + step; first += LaneLimit) {
-                std::uint64_t flipLanes = 0;
-                AddEdges(image, first, std::min(base + step, first + LaneLimit), step, orbitHash.Of, edges, flipLanes);
-                AddLanes(flipLanes, flips);
-            }
+    case 0: edges = OrbitHashSum<1>(image, size, step, orbitHash); break;
+    case 1: edges = OrbitHashSum<2>(image, size, step, orbitHash); break;
+    case 2: edges = OrbitHashSum<4>(image, size, step, orbitHash); break;
+    case 3: edges = OrbitHashSum<8>(image, size, step, orbitHash); break;
+    default: edges = OrbitHashSum(image, size, step, orbitHash);
     }
-    stats.Edges[std::size_t(line)] = edges;
-    stats.Flips[std::size_t(line)] = flips;
-    stats.Free[std::size_t(line)] = std::all_of(flips.begin(), flips.end(), [](std::uint32_t n) { return n == 0; });
 }
 
 // The cores that this process may run on.
@@ -395,25 +413,17 @@ void ShareOut(int tasks, const Task& task)
         std::rethrow_exception(failure);
 }
 
-// Measures the lines of the images; each line's numbers depend on that line
-// alone.
-void MeasureLines(const std::vector<ImageStats*>& images)
-{
-    const int lines = images.front()->Lines;
-    ShareOut(lines * int(images.size()),
-             [&](int task) { MeasureLine(*images[std::size_t(task / lines)], task % lines); });
-}
-
 struct Colours {
     std::array<std::uint64_t, AddressLineLimit> Address{};
     std::array<std::uint64_t, DataLines> Data{};
 };
 
+// Address lines start alike, to be told apart by refining; data bits start
+// from their profiles.
 Colours FirstColours(const ImageStats& stats)
 {
     Colours colours;
-    for (int line = 0; line < stats.Lines; ++line)
-        colours.Address[std::size_t(line)] = Mix(1, stats.Edges[std::size_t(line)]);
+    colours.Address.fill(Mix(1, 0));
     for (int d = 0; d < DataLines; ++d)
         colours.Data[std::size_t(d)] = Mix(2, stats.BitProfile[std::size_t(d)]);
     return colours;
@@ -739,6 +749,43 @@ int LineCount(std::size_t size)
     return std::countr_zero(size);
 }
 
+// Lines whose refined colour another line shares: the only ones whose edges
+// can still split a class.
+std::vector<int> LinesInSharedClasses(const std::array<std::uint64_t, AddressLineLimit>& colours, int lines)
+{
+    std::vector<int> shared;
+    for (int line = 0; line < lines; ++line)
+        if (std::count(colours.begin(), colours.begin() + lines, colours[std::size_t(line)]) > 1)
+            shared.push_back(line);
+    return shared;
+}
+
+// Adds the edges of the lines in shared classes to their colours. Measuring
+// edges is the dearest of the measurements, and most images, probes among
+// them, tell every line apart without it. A CPU line and the native line
+// that it reaches have one colour, so their classes are alike and both are
+// measured or neither is; the classes that refining ends with are the same
+// as if the edges had been known from the start.
+void TellApartByEdges(ImageStats& cpu, ImageStats& chip, bool itself, Colours& cpuColours, Colours& chipColours)
+{
+    const std::vector<int> cpuLines = LinesInSharedClasses(cpuColours.Address, cpu.Lines);
+    const std::vector<int> chipLines = itself ? std::vector<int>{} : LinesInSharedClasses(chipColours.Address, chip.Lines);
+    const int cpuTasks = int(cpuLines.size());
+    ShareOut(cpuTasks + int(chipLines.size()), [&](int task) {
+        if (task < cpuTasks)
+            MeasureEdges(cpu, cpuLines[std::size_t(task)]);
+        else
+            MeasureEdges(chip, chipLines[std::size_t(task - cpuTasks)]);
+    });
+    if (itself)
+        chip.Edges = cpu.Edges;
+    for (int line : cpuLines)
+        cpuColours.Address[std::size_t(line)] = Mix(cpuColours.Address[std::size_t(line)], cpu.Edges[std::size_t(line)]);
+    for (int line : itself ? cpuLines : chipLines)
+        chipColours.Address[std::size_t(line)] =
+            Mix(chipColours.Address[std::size_t(line)], chip.Edges[std::size_t(line)]);
+}
+
 // One wiring that fits, searched for from the refined colours, or none.
 std::optional<BoardWiring> FindOneWiring(Searcher& searcher, Colours& cpuColours, Colours& chipColours)
 {
@@ -847,16 +894,19 @@ WiringSearch FindWiring(std::span<const std::uint8_t> cpuImage, std::span<const 
         result.Failure = SearchFailure::BitCountsDiffer;
         return result;
     }
-    if (itself) {
-        MeasureLines({&cpu});
+    std::vector<ImageStats*> images{&cpu};
+    if (!itself)
+        images.push_back(&chip);
+    ShareOut(lines * int(images.size()),
+             [&](int task) { MeasureFlips(*images[std::size_t(task / lines)], task % lines); });
+    if (itself)
         chip = cpu;
-    } else {
-        MeasureLines({&cpu, &chip});
-    }
 
     Searcher searcher(cpu, chip, workLimit);
     Colours cpuColours = FirstColours(cpu);
     Colours chipColours = FirstColours(chip);
+    if (searcher.Refine(cpuColours, chipColours))
+        TellApartByEdges(cpu, chip, itself, cpuColours, chipColours);
     result.Wiring = FindOneWiring(searcher, cpuColours, chipColours);
     if (!result.Wiring) {
         result.Failure = searcher.LimitReached() ? SearchFailure::LimitReached : SearchFailure::NoWiring;
