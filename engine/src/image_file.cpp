@@ -8,6 +8,10 @@
 #include "path_text.h"
 #include "remap_error.h"
 
+#include <new>
+#include <string>
+#include <vector>
+
 namespace romwire {
 
 namespace {
@@ -34,10 +38,19 @@ void WriteFailure(const std::filesystem::path& path, const std::string& reason)
     throw RemapError(RemapError::Kind::WriteFailed, Message("Cannot save", path, reason), path, reason);
 }
 
-std::string TooLargeReason(std::uintmax_t size, std::size_t maxSize, std::string_view what)
+std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintmax_t size, std::size_t maxSize,
+                                  std::string_view what)
 {
-    return "the file is " + std::to_string(size) + " bytes long, and no " + std::string(what) + " over "
-         + std::to_string(maxSize) + " bytes can be loaded";
+    if (size > maxSize)
+        LoadFailure(path, "the file is " + std::to_string(size) + " bytes long, and no " + std::string(what) + " over "
+                              + std::to_string(maxSize) + " bytes can be loaded");
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes.resize(static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+        LoadFailure(path, "there is not enough memory to load it");
+    }
+    return bytes;
 }
 
 RemapError LoadError(const std::filesystem::path& path, const std::string& reason)

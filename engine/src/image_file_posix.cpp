@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <new>
 #include <random>
 #include <string>
 
@@ -90,15 +89,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     if (!S_ISREG(info.st_mode))
         LoadFailure(path, "it is not a regular file");
     const auto size = static_cast<std::uintmax_t>(info.st_size);
-    if (size > maxSize)
-        LoadFailure(path, TooLargeReason(size, maxSize, what));
-
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        LoadFailure(path, "there is not enough memory to load it");
-    }
+    std::vector<std::uint8_t> bytes = RoomFor(path, size, maxSize, what);
     const ssize_t got = ReadFully(file.Get(), bytes.data(), bytes.size());
     if (got < 0)
         LoadFailure(path, SystemReason(errno));

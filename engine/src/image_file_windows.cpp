@@ -9,7 +9,6 @@
 #include "path_text.h"
 
 #include <algorithm>
-#include <new>
 #include <random>
 #include <string>
 
@@ -155,15 +154,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         LoadFailure(path, "it is a folder, not a file");
     const std::uintmax_t size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-    if (size > maxSize)
-        LoadFailure(path, TooLargeReason(size, maxSize, what));
-
-    std::vector<std::uint8_t> bytes;
-    try {
-        bytes.resize(static_cast<std::size_t>(size));
-    } catch (const std::bad_alloc&) {
-        LoadFailure(path, "there is not enough memory to load it");
-    }
+    std::vector<std::uint8_t> bytes = RoomFor(path, size, maxSize, what);
     std::size_t got = 0;
     if (!ReadFully(file.Get(), bytes.data(), bytes.size(), got))
         LoadFailure(path, SystemReason(::GetLastError()));
