@@ -4,14 +4,13 @@
 #include "chip_sizes.h"
 #include "command.h"
 #include "diagnostics.h"
-#include "image_file.h"
 #include "output_rules.h"
 #include "path_option.h"
-#include "remap_error.h"
 #include "standard_streams.h"
 #include "wiring_detection.h"
 #include "wiring_text.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -26,16 +25,14 @@ namespace {
 struct DetectOptions {
     std::filesystem::path CpuImage;
     std::filesystem::path ChipImage;
-    std::filesystem::path Output;
+    std::filesystem::path Output = "-";
     ChipOption Chip;
     bool AnySize = false;
 };
 
-// Fails with `errors`, saying that nothing was written when a file was named.
 [[noreturn]] void Fail(const DetectOptions& options, const std::vector<std::string>& errors)
 {
-    const bool toFile = !options.Output.empty() && !IsStandardStream(options.Output);
-    throw Failure(JoinLines(errors) + (toFile ? "\nnothing was written" : ""));
+    throw Failure(NothingWritten(JoinLines(errors), options.Output));
 }
 
 struct ImagePair {
@@ -50,44 +47,30 @@ struct ImagePair {
 // says it all.
 ImagePair ReadAndCheck(const DetectOptions& options)
 {
+    CheckStandardInputOnce(std::array{options.CpuImage, options.ChipImage});
     std::vector<std::string> errors;
     ImagePair images;
-    std::vector<std::size_t> sizes;
-    if (IsStandardStream(options.CpuImage) && IsStandardStream(options.ChipImage))
-        throw Failure("standard input can be read once only, but \"-\" is given for both images", ExitUsage);
     for (auto [name, image] : {std::pair{&options.CpuImage, &images.Cpu}, std::pair{&options.ChipImage, &images.Chip}}) {
         try {
-            if (IsStandardStream(*name)) {
-                *image = ReadStandardInput(std::size_t(MaxImageSize), "image");
-                if (image->empty())
-                    throw Failure("cannot read standard input: it is empty");
-            } else {
-                *image = ReadImageFile(*name, MaxImageSize);
-            }
-            sizes.push_back(image->size());
-        } catch (const RemapError& error) {
-            errors.push_back(FileFailureText(error));
+            *image = ReadImageInput(*name);
         } catch (const Failure& failure) {
             errors.push_back(failure.what());
         }
     }
-    if (!options.Output.empty() && !IsStandardStream(options.Output)) {
-        std::vector<ReadFile> reads;
-        for (auto [name, role] : {std::pair{&options.CpuImage, "CPU image"}, std::pair{&options.ChipImage, "chip image"}})
-            if (!IsStandardStream(*name))
-                reads.push_back({*name, role});
-        if (std::optional<std::string> problem = OutputProblem(options.Output, reads))
-            errors.push_back(std::move(*problem));
-    }
+    const std::array reads = {ReadFile{options.CpuImage, "CPU image"}, ReadFile{options.ChipImage, "chip image"}};
+    if (std::optional<std::string> problem = OutputProblem(options.Output, reads))
+        errors.push_back(std::move(*problem));
+    // An image that was read is never empty.
+    const std::size_t size = images.Cpu.size();
     const std::string both = InputName(options.CpuImage) + " and " + InputName(options.ChipImage);
-    if (sizes.size() == 2 && sizes[0] == sizes[1]) {
-        const ChipPinout* bySize = FindPinoutBySize(std::int64_t(sizes[0]));
+    if (size != 0 && size == images.Chip.size()) {
+        const ChipPinout* bySize = FindPinoutBySize(std::int64_t(size));
         const ChipPinout* named = options.Chip.Chip();
         if (named != nullptr && named != bySize)
-            errors.push_back(both + " are " + ByteCount(sizes[0]) + " long, but the " + std::string(PinoutName(*named))
+            errors.push_back(both + " are " + ByteCount(size) + " long, but the " + std::string(PinoutName(*named))
                              + " holds " + ByteCount(std::size_t(named->Size)));
         else if (bySize == nullptr && !options.AnySize)
-            errors.push_back(both + " are " + ByteCount(sizes[0]) + " long, which is no chip's size ("
+            errors.push_back(both + " are " + ByteCount(size) + " long, which is no chip's size ("
                              + ChipSizesText() + "); --any-size detects their wiring all the same");
         else if (bySize != nullptr)
             images.Pinout = bySize;
@@ -152,8 +135,7 @@ void Detect(const DetectOptions& options)
 
     const std::string file = WiringFile(detection, *images.Pinout);
     try {
-        WriteOutput(options.Output.empty() ? "-" : options.Output,
-                    std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
+        WriteOutput(options.Output, std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
     } catch (const Failure& failure) {
         Fail(options, {failure.what()});
     }

@@ -20,6 +20,8 @@ std::string Quoted(const std::filesystem::path& path)
 
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads)
 {
+    if (IsStandardStream(output))
+        return std::nullopt;
     std::error_code error;
     const auto status = std::filesystem::status(output, error);
     if (!std::filesystem::exists(status))
@@ -27,10 +29,15 @@ std::optional<std::string> OutputProblem(const std::filesystem::path& output, st
     if (std::filesystem::is_directory(status))
         return "cannot write " + Quoted(output) + ": a folder of that name is in the way";
     for (const ReadFile& read : reads)
-        if (std::filesystem::equivalent(read.Path, output, error))
+        if (!IsStandardStream(read.Path) && std::filesystem::equivalent(read.Path, output, error))
             return "the output " + Quoted(output) + " would replace the " + read.Role + " " + Quoted(read.Path)
                  + "; name an output elsewhere";
     return std::nullopt;
+}
+
+std::string NothingWritten(const std::string& message, const std::filesystem::path& output)
+{
+    return IsStandardStream(output) ? message : message + "\nnothing was written";
 }
 
 std::optional<std::string> OutputFolderProblem(const std::filesystem::path& folder)

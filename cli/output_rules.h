@@ -1,12 +1,13 @@
 #pragma once
 
-// Where a command may write its output: the checks that every command makes
-// before any work, so that a refused output has cost nothing and no file that
-// the command reads is ever replaced.
+// Where a command may write its output: the checks that the commands which
+// read files make before any work, so that a refused output has cost nothing
+// and no file that the command reads is ever replaced; and how an output is
+// written and its failure told.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <cstdint>
 #include <span>
 #include <string>
 
@@ -22,7 +23,8 @@ struct ReadFile {
 // Why `output` cannot be written, as far as can be seen before the work: a
 // folder of that name is in the way, or the name reaches one of `reads`,
 // by whatever path (a hard link, a symbolic link, "x/../x"). None when
-// nothing stands in the way.
+// nothing stands in the way, and for standard output; reads named "-" are
+// standard input, which no output reaches.
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads);
 
 // Why `folder`, given with --output-dir, cannot take the outputs, or none.
@@ -37,6 +39,11 @@ std::optional<std::filesystem::path> OutputInFolder(const std::filesystem::path&
 // standard output for "-". Throws Failure `cannot write "x": <reason>` when
 // it cannot be written; a file is then as it was.
 void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
+
+// `message`, the failure that ends a command writing `output`, followed by
+// "nothing was written" when the output is a file, which is then as it was;
+// standard output may already hold part of it.
+std::string NothingWritten(const std::string& message, const std::filesystem::path& output);
 
 // "\"<path>\"", the way every message names a file.
 std::string Quoted(const std::filesystem::path& path);

@@ -4,7 +4,6 @@
 #include "output_rules.h"
 #include "path_option.h"
 #include "probe_image.h"
-#include "standard_streams.h"
 
 #include <limits>
 #include <memory>
@@ -49,7 +48,7 @@ void WriteProbe(const ProbeOptions& options)
     try {
         WriteOutput(options.Output, probe);
     } catch (const Failure& failure) {
-        throw Failure(std::string(failure.what()) + (IsStandardStream(options.Output) ? "" : "\nnothing was written"));
+        throw Failure(NothingWritten(failure.what(), options.Output));
     }
 }
 

@@ -1,15 +1,14 @@
 #include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
+#include "output_rules.h"
 #include "path_option.h"
 #include "remap_jobs.h"
 #include "standard_streams.h"
 #include "wiring_options.h"
 
-#include <algorithm>
-#include <optional>
-
 #include <memory>
+#include <optional>
 
 namespace romwire::cli {
 
@@ -82,11 +81,9 @@ void Remap(const RemapOptions& options)
         throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
-    const auto fromStandardInput = std::count_if(options.Inputs.begin(), options.Inputs.end(),
-                                                 [](const std::filesystem::path& input) { return IsStandardStream(input); })
-                                 + (IsStandardStream(options.Wiring.File()) ? 1 : 0);
-    if (fromStandardInput > 1)
-        throw Failure("standard input can be read once only, but \"-\" is given for it more than once", ExitUsage);
+    std::vector<std::filesystem::path> reads = options.Inputs;
+    reads.push_back(options.Wiring.File());
+    CheckStandardInputOnce(reads);
 
     CheckFilling(options);
 
@@ -113,7 +110,7 @@ void Remap(const RemapOptions& options)
             RunRemapJob(jobs[done]);
         } catch (const Failure& failure) {
             if (done == 0)
-                throw Failure(std::string(failure.what()) + "\nnothing was written");
+                throw Failure(NothingWritten(failure.what(), jobs[done].Output));
             const std::string before =
                 done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
             throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(jobs[done].Input)

@@ -3,10 +3,8 @@
 #include "byte_count.h"
 #include "chip_sizes.h"
 #include "diagnostics.h"
-#include "image_file.h"
 #include "output_rules.h"
 #include "path_text.h"
-#include "remap_error.h"
 #include "remap_plan.h"
 #include "standard_streams.h"
 #include "wiring_report.h"
@@ -21,11 +19,6 @@ namespace {
 // Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
 constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
 
-std::string DoesNotFit(const RemapJob& job)
-{
-    return InputName(job.Input) + ": the wiring does not fit this image of " + ByteCount(job.Image.size())
-         + ": it moves bytes beyond the image's end";
-}
 
 // How many bytes land where a byte of a lower address already went.
 std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
@@ -52,21 +45,6 @@ std::vector<std::uint8_t> Filled(std::vector<std::uint8_t> image, const ChipPino
     return image;
 }
 
-std::vector<std::uint8_t> ReadInput(const std::filesystem::path& input)
-{
-    if (IsStandardStream(input)) {
-        std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), "image");
-        if (bytes.empty())
-            throw Failure("cannot read standard input: it is empty");
-        return bytes;
-    }
-    try {
-        return ReadImageFile(input, MaxImageSize);
-    } catch (const RemapError& error) {
-        throw Failure(FileFailureText(error));
-    }
-}
-
 } // namespace
 
 std::vector<RemapJob> PlanRemap(const RemapRequest& request)
@@ -75,48 +53,48 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     std::vector<std::string> warnings;
     if (request.OutputDir)
         if (std::optional<std::string> problem = OutputFolderProblem(*request.OutputDir))
-            throw Failure(*problem + "\nnothing was written");
+            throw Failure(NothingWritten(*problem, *request.OutputDir));
 
     // No output may replace a file that the command reads.
     std::vector<ReadFile> reads;
     for (const std::filesystem::path& input : request.Inputs)
-        if (!IsStandardStream(input))
-            reads.push_back({input, "input"});
-    if (!request.WiringFile.empty() && !IsStandardStream(request.WiringFile))
+        reads.push_back({input, "input"});
+    if (!request.WiringFile.empty())
         reads.push_back({request.WiringFile, "wiring file"});
 
     std::vector<RemapJob> jobs;
     std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
+    bool rewired = false;
     for (const std::filesystem::path& input : request.Inputs) {
-        RemapJob job;
-        job.Input = input;
         const std::string subject = InputName(input) + ": ";
+        std::filesystem::path output;
         if (request.Output) {
-            job.Output = *request.Output;
+            output = *request.Output;
         } else {
-            const std::optional<std::filesystem::path> output =
+            const std::optional<std::filesystem::path> named =
                 IsStandardStream(input) ? std::nullopt : OutputInFolder(*request.OutputDir, input);
-            if (!output) {
+            if (!named) {
                 errors.push_back(subject + "names no file, so no output can be named after it");
                 continue;
             }
-            job.Output = *output;
-            const auto [earlier, first] = inputOfOutput.emplace(job.Output.lexically_normal(), input);
+            output = *named;
+            const auto [earlier, first] = inputOfOutput.emplace(output.lexically_normal(), input);
             if (!first) {
                 errors.push_back(PathToUtf8(earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
-                                 + Quoted(job.Output));
+                                 + Quoted(output));
                 continue;
             }
         }
 
+        std::vector<std::uint8_t> image;
         try {
-            job.Image = ReadInput(input);
+            image = ReadImageInput(input);
         } catch (const Failure& failure) {
             errors.push_back(failure.what());
             continue;
         }
         if (request.FillTo) {
-            const std::size_t size = job.Image.size();
+            const std::size_t size = image.size();
             const std::string chip(PinoutName(*request.FillTo));
             if (size > std::size_t(request.FillTo->Size)) {
                 errors.push_back(subject + "the image is " + ByteCount(size) + " long, more than the " + chip
@@ -128,9 +106,9 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
                                  + "needs an image of a power of two bytes, and this one is " + ByteCount(size) + " long");
                 continue;
             }
-            job.Image = Filled(std::move(job.Image), *request.FillTo, request.Pad, request.Repeat);
+            image = Filled(std::move(image), *request.FillTo, request.Pad, request.Repeat);
         }
-        const std::size_t size = job.Image.size();
+        const std::size_t size = image.size();
         const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
         if (request.Chip && request.Chip != chip) {
             const std::string name(PinoutName(*request.Chip));
@@ -145,31 +123,32 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
                              + ChipSizesText() + "); --any-size remaps it all the same");
             continue;
         }
-        if (chip != nullptr)
-            job.Chip = chip;
+        // --any-size: the wiring names the pins of no chip in particular.
+        const ChipPinout& pinout = chip ? *chip : AnySizePinout;
         if (request.Inverse && size > AddressSpace) {
             errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
                              + ": only that many addresses exist, so its bytes overwrite each other");
             continue;
         }
-        if (!IsStandardStream(job.Output))
-            if (std::optional<std::string> problem = OutputProblem(job.Output, reads))
-                errors.push_back(std::move(*problem));
+        if (std::optional<std::string> problem = OutputProblem(output, reads))
+            errors.push_back(std::move(*problem));
 
         const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                                 : request.Strict ? OneToOneRule::Refuse
                                                  : OneToOneRule::Warn;
-        WiringReport report = CheckWiringFor(request.Stated, *job.Chip, subject, rule);
+        WiringReport report = CheckWiringFor(request.Stated, pinout, subject, rule);
         warnings.insert(warnings.end(), report.Warnings.begin(), report.Warnings.end());
         errors.insert(errors.end(), report.Errors.begin(), report.Errors.end());
         if (!report.Errors.empty())
             continue;
-        job.Applied = request.Inverse ? InverseWiring(request.Stated, *job.Chip) : request.Stated;
-        const RemapPlan plan(ChoicesOf(job.Applied, *job.Chip));
+        const ColumnChoices choices =
+            ChoicesOf(request.Inverse ? InverseWiring(request.Stated, pinout) : request.Stated, pinout);
+        const RemapPlan plan(choices);
         // On a chip's own size the checks above keep every byte inside the
         // image; on another size only the addresses themselves tell.
         if (plan.FirstAddressOutside(size)) {
-            errors.push_back(DoesNotFit(job));
+            errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(size)
+                             + ": it moves bytes beyond the image's end");
             continue;
         }
         if (size > AddressSpace)
@@ -177,9 +156,10 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
                                + " of addresses exist (A0 to A19), so the bytes from address "
                                + std::to_string(AddressSpace) + " on land on those below them: "
                                + ByteCount(OverwrittenBytes(plan, size)) + " were overwritten");
-        jobs.push_back(std::move(job));
+        rewired = rewired || choices != UnchangedColumns();
+        jobs.push_back({input, std::move(output), std::move(image), plan});
     }
-    if (!jobs.empty() && ChoicesOf(jobs.front().Applied, *jobs.front().Chip) == UnchangedColumns())
+    if (!jobs.empty() && !rewired)
         warnings.push_back(std::string("no pin is rewired: every pin keeps its native line, so each output is ")
                            + (request.FillTo ? "its input filled to the " + std::string(PinoutName(*request.FillTo))
                                              : std::string("a copy of its input")));
@@ -187,21 +167,13 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     if (!warnings.empty())
         PrintWarning(JoinLines(warnings));
     if (!errors.empty())
-        throw Failure(JoinLines(errors) + "\nnothing was written");
+        throw Failure(NothingWritten(JoinLines(errors), request.Output ? *request.Output : *request.OutputDir));
     return jobs;
 }
 
 void RunRemapJob(const RemapJob& job)
 {
-    std::vector<std::uint8_t> output;
-    try {
-        output = RemapPlan(ChoicesOf(job.Applied, *job.Chip)).Remap(job.Image);
-    } catch (const RemapError& error) {
-        if (error.kind() == RemapError::Kind::SetupDoesNotFit)
-            throw Failure(DoesNotFit(job));
-        throw;
-    }
-    WriteOutput(job.Output, output);
+    WriteOutput(job.Output, job.Plan.Remap(job.Image));
 }
 
 } // namespace romwire::cli

@@ -4,12 +4,12 @@
 // anything is written, then the engine's passes image by image.
 
 #include "chip_pinouts.h"
+#include "remap_plan.h"
 #include "wiring.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace romwire::cli {
@@ -33,13 +33,13 @@ struct RemapJob {
     std::filesystem::path Input;
     std::filesystem::path Output;
     std::vector<std::uint8_t> Image; // the input, read once, filled to its chip by --fill-to
-    const ChipPinout* Chip = &AnySizePinout; // whose pins the wiring names
-    Wiring Applied; // the stated wiring, or its inverse for --inverse
+    RemapPlan Plan; // the stated wiring, or its inverse for --inverse, checked to keep every byte inside Image
 };
 
 // Reads every input, fills it with --fill-to, checks it, its output and the
-// wiring for its chip, prints the warnings, and gives one job per input. Throws Failure listing
-// every error found when any check fails; then nothing has been written.
+// wiring for its chip, prints the warnings, and gives one job per input.
+// Throws Failure listing every error found when any check fails; then
+// nothing has been written.
 std::vector<RemapJob> PlanRemap(const RemapRequest& request);
 
 // Remaps one image and writes its output. Throws Failure when the output

@@ -2,8 +2,11 @@
 
 #include "byte_count.h"
 #include "diagnostics.h"
+#include "image_file.h"
 #include "path_text.h"
+#include "remap_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -31,6 +34,27 @@ std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_vie
                 throw Failure("cannot read standard input: " + SystemReason(errno));
             return bytes;
         }
+    }
+}
+
+void CheckStandardInputOnce(std::span<const std::filesystem::path> names)
+{
+    if (std::count_if(names.begin(), names.end(), IsStandardStream) > 1)
+        throw Failure("standard input can be read once only, but \"-\" is given for it more than once", ExitUsage);
+}
+
+std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name)
+{
+    if (IsStandardStream(name)) {
+        std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), "image");
+        if (bytes.empty())
+            throw Failure("cannot read standard input: it is empty");
+        return bytes;
+    }
+    try {
+        return ReadImageFile(name, MaxImageSize);
+    } catch (const RemapError& error) {
+        throw Failure(FileFailureText(error));
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// Standard input and output as files: "-" names them in INPUT, --wiring and
-// -o, as in other Unix tools.
+// Standard input and output as files: "-" names them in INPUT, --wiring,
+// --cpu-image, --chip-image and -o, as in other Unix tools.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +23,15 @@ std::string InputName(const std::filesystem::path& name);
 // data ("image") in the message for more. Throws Failure "cannot read
 // standard input: <reason>" when it cannot be read or holds more.
 std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_view what);
+
+// Throws a usage Failure when "-" stands more than once among `names`:
+// standard input can be read once only.
+void CheckStandardInputOnce(std::span<const std::filesystem::path> names);
+
+// The image named `name`, a file or standard input for "-", read whole, at
+// most MaxImageSize bytes. Throws Failure, in the words of every command,
+// when it cannot be read or is empty.
+std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name);
 
 // Writes `bytes` or `text` to standard output and flushes it. Throws
 // Failure "cannot write to standard output: <reason>" when it cannot be

@@ -187,6 +187,19 @@ TEST_F(RegressionsTest, ABatchThatFailsHalfwaySaysWhatWasWritten)
 #endif
 }
 
+TEST_F(RegressionsTest, ABatchIsCalledACopyOnlyWhenNoImageOfItIsRewired)
+{
+    // Pin 2 is A12 on the 27256 but A16 on the 27C010: the warning once
+    // looked at the batch's first image only.
+    PutImage("small.bin", Datasheet("27256").Size, 4);
+    std::filesystem::create_directory(folder / "out");
+    const CliRun run = Run({"remap", "--pin", "2=A12", "--output-dir", "out", "small.bin", "game.bin"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err.find("no pin is rewired"), std::string::npos) << run.Err;
+    EXPECT_EQ(Read("out/small.bin"), Read("small.bin"));
+    EXPECT_NE(Read("out/game.bin"), image);
+}
+
 TEST_F(RegressionsTest, EveryEmptyNameIsAUsageErrorThatNamesTheOption)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
