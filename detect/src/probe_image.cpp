@@ -7,7 +7,6 @@
 #include "wiring_search.h"
 
 #include <stdexcept>
-#include <string>
 
 namespace romwire {
 
@@ -27,10 +26,10 @@ std::vector<std::uint8_t> PseudoRandomBytes(std::size_t size, std::uint64_t seed
 
 // Every line told apart: the only wiring from the image to itself is the
 // chip's own wiring.
-bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, int addressLineCount)
+bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, const BoardWiring& native)
 {
     const WiringSearch self = FindWiring(image, image);
-    return self.Wiring && *self.Wiring == NativeWiring(addressLineCount) && self.AddressGroups.empty()
+    return self.Wiring && *self.Wiring == native && self.AddressGroups.empty()
         && self.DataGroups.empty() && !self.GroupsMayBeCoarse;
 }
 
@@ -38,15 +37,14 @@ bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, int addressLine
 
 std::vector<std::uint8_t> MakeProbeImage(int addressLineCount, std::uint64_t seed)
 {
-    if (addressLineCount < 0 || addressLineCount > AddressLineLimit)
-        throw std::out_of_range("address line count " + std::to_string(addressLineCount) + " out of range");
+    const BoardWiring native = NativeWiring(addressLineCount);
     // Random bytes of this size are symmetric with a chance far below one in
     // a million, so a few streams always suffice.
     constexpr int Attempts = 16;
     for (int attempt = 0; attempt < Attempts; ++attempt) {
         std::vector<std::uint8_t> image =
             PseudoRandomBytes(std::size_t{1} << addressLineCount, seed, std::uint64_t(attempt));
-        if (TellsEveryLineApart(image, addressLineCount))
+        if (TellsEveryLineApart(image, native))
             return image;
     }
     throw std::logic_error("no probe image tells every line apart");

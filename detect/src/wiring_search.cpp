@@ -17,16 +17,16 @@
 // each other (colour refinement, as in graph isomorphism) on both images at
 // once. The edge histograms are the dearest to measure, so they are taken
 // only for the lines that the other numbers leave in a class with others,
-// which for most images, probes among them, is none. A CPU line must go to a native line of its own colour; when all
-// colours are single, the address wiring is known, and the data wiring
-// follows by comparing the bit columns of the moved CPU image with those of
-// the chip image. A class of several equal colours is settled by pinning one
-// CPU line to one native line at a time and refining again, this time also
-// by the bits of the pinned lines, with backtracking; most images never need
-// it, and lines that the image does not depend on are never branched on,
-// since any order of them is as good as another. Every candidate is checked
-// on all bytes, which is the proof; the caller checks it once more through
-// the engine.
+// which for most images, probes among them, is none. A CPU line must go to
+// a native line of its own colour; when all colours are single, the address
+// wiring is known, and the data wiring follows by comparing the bit columns
+// of the moved CPU image with those of the chip image. A class of several
+// equal colours is settled by pinning one CPU line to one native line at a
+// time and refining again, this time also by the bits of the pinned lines,
+// with backtracking; most images never need it, and lines that the image
+// does not depend on are never branched on, since any order of them is as
+// good as another. Every candidate is checked on all bytes, which is the
+// proof; the caller checks it once more through the engine.
 //
 // Colours are 64-bit hashes of the measured numbers, and hashes can collide.
 // A collision can only give two lines that differ the same colour, never two
@@ -73,9 +73,9 @@ namespace {
 using Bytes = std::span<const std::uint8_t>;
 constexpr int DataLines = DataLineLimit;
 
-std::uint64_t Mix(std::uint64_t x) { return SplitMix64(x); }
+constexpr std::uint64_t Mix(std::uint64_t x) { return SplitMix64(x); }
 
-std::uint64_t Mix(std::uint64_t a, std::uint64_t b) { return Mix(a ^ Mix(b)); }
+constexpr std::uint64_t Mix(std::uint64_t a, std::uint64_t b) { return Mix(a ^ Mix(b)); }
 
 // Salts that set a pinned line's colour apart from every colour the
 // measurements give: an address line pinned at depth k of the search takes
@@ -137,23 +137,21 @@ constexpr PairOrbitTable PairOrbits;
 
 constexpr unsigned PairOrbit(unsigned a, unsigned b) { return PairOrbits.Of[a << 8 | b]; }
 
-// Byte j is 1 where bit j of the index is set: added up over bytes, each
-// byte lane counts one data bit, eight at once.
-struct BitLanes {
+// Byte j is 0xFF where bit j of the index is set: compared with a byte spread
+// over all eight bytes, it marks which data bit columns disagree.
+struct ColumnSpread {
     std::array<std::uint64_t, 256> Of{};
-    constexpr BitLanes()
+    constexpr ColumnSpread()
     {
         for (unsigned v = 0; v < 256; ++v)
             for (int j = 0; j < 8; ++j)
                 if ((v >> j) & 1u)
-                    Of[v] |= std::uint64_t{1} << (8 * j);
+                    Of[v] |= std::uint64_t{0xFF} << (8 * j);
     }
 };
-constexpr BitLanes Lanes;
+constexpr ColumnSpread Spread;
 
-// Byte j is 0xFF where bit j of the index is set: compared with a byte spread
-// over all eight bytes, it marks which data bit columns disagree.
-constexpr std::uint64_t SpreadBits(unsigned v) { return Lanes.Of[v] * 0xFF; }
+constexpr std::uint64_t SpreadBits(unsigned v) { return Spread.Of[v]; }
 constexpr std::uint64_t EveryByte = 0x0101010101010101u;
 
 // What a wiring carries over from the CPU image to the chip image, in the
@@ -324,12 +322,13 @@ void MeasureFlips(ImageStats& stats, int line)
 
 struct OrbitHashes {
     std::array<std::uint64_t, PairOrbitCount> Of{};
-    OrbitHashes()
+    constexpr OrbitHashes()
     {
         for (std::size_t k = 0; k < Of.size(); ++k)
             Of[k] = Mix(3, k);
     }
 };
+constexpr OrbitHashes OrbitHash;
 
 // The sum of the orbit hashes of the edges in the runs of `step` that start
 // every 2 * step bytes. For the lines below 4, whose runs are 1 to 8 edges
@@ -337,7 +336,7 @@ struct OrbitHashes {
 // unrolls, which makes these lines no dearer than the long ones.
 template <std::size_t Step = 0>
 std::uint64_t OrbitHashSum(const std::uint8_t* image, std::size_t size, std::size_t step,
-                           const OrbitHashes& orbitHash)
+                           const OrbitHashes& orbitHash = OrbitHash)
 {
     if constexpr (Step != 0)
         step = Step;
@@ -352,17 +351,16 @@ std::uint64_t OrbitHashSum(const std::uint8_t* image, std::size_t size, std::siz
 // which equal multisets always give alike.
 void MeasureEdges(ImageStats& stats, int line)
 {
-    static const OrbitHashes orbitHash;
     const std::uint8_t* image = stats.Image.data();
     const std::size_t size = stats.Image.size();
     const std::size_t step = std::size_t{1} << line;
     std::uint64_t& edges = stats.Edges[std::size_t(line)];
     switch (line) {
-    case 0: edges = OrbitHashSum<1>(image, size, step, orbitHash); break;
-    case 1: edges = OrbitHashSum<2>(image, size, step, orbitHash); break;
-    case 2: edges = OrbitHashSum<4>(image, size, step, orbitHash); break;
-    case 3: edges = OrbitHashSum<8>(image, size, step, orbitHash); break;
-    default: edges = OrbitHashSum(image, size, step, orbitHash);
+    case 0: edges = OrbitHashSum<1>(image, size, step); break;
+    case 1: edges = OrbitHashSum<2>(image, size, step); break;
+    case 2: edges = OrbitHashSum<4>(image, size, step); break;
+    case 3: edges = OrbitHashSum<8>(image, size, step); break;
+    default: edges = OrbitHashSum(image, size, step);
     }
 }
 
@@ -486,6 +484,17 @@ std::vector<int> LinesOf(const std::array<std::uint64_t, AddressLineLimit>& colo
 bool AllFree(const ImageStats& stats, const std::vector<int>& lines)
 {
     return std::all_of(lines.begin(), lines.end(), [&](int line) { return stats.Free[std::size_t(line)]; });
+}
+
+// Lines whose refined colour another line shares: the only ones whose edges
+// can still split a class.
+std::vector<int> LinesInSharedClasses(const std::array<std::uint64_t, AddressLineLimit>& colours, int lines)
+{
+    std::vector<int> shared;
+    for (int line = 0; line < lines; ++line)
+        if (std::count(colours.begin(), colours.begin() + lines, colours[std::size_t(line)]) > 1)
+            shared.push_back(line);
+    return shared;
 }
 
 class UnionFind {
@@ -703,10 +712,8 @@ private:
         for (std::size_t i = 0; i < pinned.size(); ++i)
             pinnedBits.Add(cpuSide ? pinned[i].CpuLine : pinned[i].NativeLine, std::uint32_t{1} << i);
         const Colours before = colours;
-        for (int line = 0; line < lines_; ++line) {
+        for (int line : LinesInSharedClasses(before.Address, lines_)) {
             const std::uint64_t colour = before.Address[std::size_t(line)];
-            if (LinesOf(before.Address, lines_, colour).size() < 2)
-                continue;
             if (!Spend(std::int64_t(size_)))
                 return;
             const std::size_t step = std::size_t{1} << line;
@@ -747,17 +754,6 @@ int LineCount(std::size_t size)
         throw std::invalid_argument("FindWiring needs images of a power of two from 1 to 2^20 bytes, not "
                                     + std::to_string(size));
     return std::countr_zero(size);
-}
-
-// Lines whose refined colour another line shares: the only ones whose edges
-// can still split a class.
-std::vector<int> LinesInSharedClasses(const std::array<std::uint64_t, AddressLineLimit>& colours, int lines)
-{
-    std::vector<int> shared;
-    for (int line = 0; line < lines; ++line)
-        if (std::count(colours.begin(), colours.begin() + lines, colours[std::size_t(line)]) > 1)
-            shared.push_back(line);
-    return shared;
 }
 
 // Adds the edges of the lines in shared classes to their colours. Measuring

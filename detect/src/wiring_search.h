@@ -43,9 +43,8 @@ inline constexpr std::int64_t DefaultSearchWork = std::int64_t{1} << 28;
 // Searches for the wiring that turns `cpuImage` into `chipImage`: native
 // address line j takes CPU address line AddressSource[j] for the n native
 // lines of an image of 2^n bytes, native data line j CPU data line
-// DataSource[j]. Both
-// images must have the same size, a power of two from 1 to 2^20 bytes;
-// otherwise throws std::invalid_argument. `workLimit` bounds the effort for
+// DataSource[j]. Both images must have the same size, a power of two from 1
+// to 2^20 bytes; otherwise throws std::invalid_argument. `workLimit` bounds the effort for
 // images too regular for the statistics to settle (see GroupsMayBeCoarse and
 // SearchFailure::LimitReached).
 WiringSearch FindWiring(std::span<const std::uint8_t> cpuImage, std::span<const std::uint8_t> chipImage,

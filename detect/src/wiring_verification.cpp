@@ -57,14 +57,11 @@ WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiri
     for (std::size_t a = 0; a < size; ++a)
         if (remapped[a] != chipImage[a] && check.DifferingBytes++ == 0)
             check.FirstDifference = static_cast<std::int32_t>(a);
-    check.Matches = check.DifferingBytes == 0;
-    if (!check.Matches) {
-        const auto first = static_cast<std::size_t>(check.FirstDifference);
-        check.Reason = "remapped through this wiring, the CPU image differs from the chip image in "
-                       + std::to_string(check.DifferingBytes) + " of " + ByteCount(size) + ", the first at address "
-                       + Hex(std::uint32_t(first), 5) + " (remapped " + Hex(remapped[first], 2) + ", chip image "
-                       + Hex(chipImage[first], 2) + ")";
-    }
+    const auto first = static_cast<std::size_t>(check.FirstDifference);
+    check.Reason = "remapped through this wiring, the CPU image differs from the chip image in "
+                   + std::to_string(check.DifferingBytes) + " of " + ByteCount(size) + ", the first at address "
+                   + Hex(std::uint32_t(first), 5) + " (remapped " + Hex(remapped[first], 2) + ", chip image "
+                   + Hex(chipImage[first], 2) + ")";
     return check;
 }
 
