@@ -46,13 +46,14 @@
 
 #include "wiring_search.h"
 
+#include "address_bit_map.h"
 #include "splitmix64.h"
 
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <exception>
 #include <bit>
+#include <exception>
 #include <cstring>
 #include <mutex>
 #include <numeric>
@@ -87,34 +88,6 @@ constexpr std::uint64_t PinnedDataSalt = 0xDA7A;
 // Work, in bytes compared, that one step of the search is charged beside
 // its passes over the images.
 constexpr std::int64_t ExploreStepWork = 1024;
-
-// A map from addresses to sets of bits, each bit set where the address has
-// a given line: an address is looked up as its two 10-bit halves, in two
-// tables of 1024 entries, rather than bit by bit.
-class AddressBitMap {
-public:
-    static constexpr int HalfBits = 10;
-    static constexpr unsigned HalfValues = 1u << HalfBits;
-
-    // Sets `bits` in the value of every address whose bit `line` is set.
-    void Add(int line, std::uint32_t bits)
-    {
-        auto& half = line < HalfBits ? low_ : high_;
-        for (unsigned v = 0; v < HalfValues; ++v)
-            if ((v >> (line % HalfBits)) & 1u)
-                half[v] |= bits;
-    }
-
-    std::uint32_t operator()(std::size_t address) const
-    {
-        return low_[address & (HalfValues - 1)] | high_[address >> HalfBits];
-    }
-
-private:
-    std::array<std::uint32_t, HalfValues> low_{};
-    std::array<std::uint32_t, HalfValues> high_{};
-};
-static_assert(2 * AddressBitMap::HalfBits == AddressLineLimit);
 
 // The orbit of an ordered byte pair under permutations of the bits:
 // popcount(a), popcount(b) and popcount(a xor b) tell how many bit positions

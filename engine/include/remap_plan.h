@@ -5,6 +5,7 @@
 // memory proportional to the image. The command line remaps with it; the
 // window keeps the session, whose tables are its data model.
 
+#include "address_bit_map.h"
 #include "column_choices.h"
 
 #include <array>
@@ -26,10 +27,7 @@ public:
     // choices.Address[j] of the address. Only bits 0..19 of an address
     // count, as the bit tables hold no more, so addresses 2^20 apart move
     // alike.
-    std::uint32_t TargetOf(std::size_t address) const
-    {
-        return high_[(address >> HalfBits) & (HalfValues - 1)] | low_[address & (HalfValues - 1)];
-    }
+    std::uint32_t TargetOf(std::size_t address) const { return targets_(address); }
 
     // The byte that `byte` becomes: bit j is bit choices.Data[j] of it.
     std::uint8_t ByteOf(std::uint8_t byte) const { return bytes_[byte]; }
@@ -47,15 +45,9 @@ public:
     std::vector<std::uint8_t> Remap(std::span<const std::uint8_t> image) const;
 
 private:
-    // An address is looked up as two 10-bit halves: two tables of 1024
-    // entries stay in the first-level cache, where one of 2^20 would not.
-    static constexpr int HalfBits = 10;
-    static constexpr std::size_t HalfValues = std::size_t{1} << HalfBits;
-
-    std::array<std::uint32_t, HalfValues> low_{};
-    std::array<std::uint32_t, HalfValues> high_{};
+    AddressBitMap targets_; // each address's target
     std::array<std::uint8_t, 256> bytes_{};
-    std::uint32_t lowMax_ = 0; // the largest low_ entry
+    std::uint32_t lowMax_ = 0; // the largest target that bits 0..9 of an address give
 };
 
 } // namespace romwire

@@ -22,16 +22,12 @@ namespace {
 
 RemapPlan::RemapPlan(const ColumnChoices& choices)
 {
-    static_assert(2 * HalfBits == AddressLineLimit);
     for (std::size_t j = 0; j < choices.Address.size(); ++j) {
         const int line = choices.Address[j];
         if (line < 0 || line >= AddressLineLimit)
             throw std::out_of_range("address line " + std::to_string(line) + " out of range");
-        // Column j takes bit `line` of the address, which one of the halves holds.
-        auto& half = line < HalfBits ? low_ : high_;
-        for (std::size_t v = 0; v < HalfValues; ++v)
-            if ((v >> (line % HalfBits)) & 1u)
-                half[v] |= std::uint32_t{1} << j;
+        // Bit j of the target is bit `line` of the address.
+        targets_.Add(line, std::uint32_t{1} << j);
     }
     for (std::size_t j = 0; j < choices.Data.size(); ++j) {
         const int line = choices.Data[j];
@@ -40,18 +36,20 @@ RemapPlan::RemapPlan(const ColumnChoices& choices)
         for (unsigned v = 0; v < bytes_.size(); ++v)
             bytes_[v] = static_cast<std::uint8_t>(bytes_[v] | ((v >> line) & 1u) << j);
     }
-    lowMax_ = *std::max_element(low_.begin(), low_.end());
+    for (std::size_t v = 0; v < AddressBitMap::HalfValues; ++v)
+        lowMax_ = std::max(lowMax_, targets_.Low(v));
 }
 
 std::optional<std::size_t> RemapPlan::FirstAddressOutside(std::size_t size) const
 {
-    for (std::size_t base = 0; base < size; base += HalfValues) {
-        const std::uint32_t high = high_[(base >> HalfBits) & (HalfValues - 1)];
+    constexpr std::size_t Block = AddressBitMap::HalfValues;
+    for (std::size_t base = 0; base < size; base += Block) {
+        const std::uint32_t high = targets_.High(base);
         // The two halves set different bits, so a block's largest target is
         // its high part plus the largest low part.
-        if (std::size_t(high) + lowMax_ < size && base + HalfValues <= size)
+        if (std::size_t(high) + lowMax_ < size && base + Block <= size)
             continue;
-        const std::size_t end = std::min(size, base + HalfValues);
+        const std::size_t end = std::min(size, base + Block);
         for (std::size_t address = base; address < end; ++address)
             if (TargetOf(address) >= size)
                 return address;
@@ -68,12 +66,13 @@ std::vector<std::uint8_t> RemapPlan::Remap(std::span<const std::uint8_t> image) 
     std::vector<std::uint8_t> output(size, 0);
     const std::uint8_t* in = image.data();
     std::uint8_t* out = output.data();
-    for (std::size_t base = 0; base < size; base += HalfValues) {
-        const std::uint32_t high = high_[(base >> HalfBits) & (HalfValues - 1)];
-        const std::size_t count = std::min(HalfValues, size - base);
+    constexpr std::size_t Block = AddressBitMap::HalfValues;
+    for (std::size_t base = 0; base < size; base += Block) {
+        const std::uint32_t high = targets_.High(base);
+        const std::size_t count = std::min(Block, size - base);
         // Ascending, so that where addresses meet the highest one's byte stays.
         for (std::size_t k = 0; k < count; ++k)
-            out[high | low_[k]] = bytes_[in[base + k]];
+            out[high | targets_.Low(k)] = bytes_[in[base + k]];
     }
     return output;
 }
