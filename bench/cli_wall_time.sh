@@ -45,7 +45,8 @@ cmp -s "$work/image.bin" "$work/chip.bin" && { echo "the wiring changed nothing"
 "$cli" remap --wiring "$work/found.txt" -o "$work/check.bin" "$work/readback.bin"
 cmp -s "$work/check.bin" "$work/probe.bin" || { echo "the wiring detected does not remap the pair" >&2; exit 1; }
 
-for name in remap copy big detect; do : >"$work/$name.us"; : >"$work/$name.kib"; done
+for name in remap copy big detect; do : >"$work/$name.us"; done
+for name in remap big detect; do : >"$work/$name.kib"; done
 for _ in $(seq "$runs"); do
     wall "${remap[@]}" >>"$work/remap.us"
     wall "${copy[@]}" >>"$work/copy.us"

@@ -176,7 +176,6 @@ constexpr bool PinoutIsConsistent(const ChipPinout& chip)
     std::array<int, DataLineLimit> data{};
     for (int p = 1; p <= MaxPackagePins; ++p) {
         const ChipPin pin = chip.Pins[static_cast<std::size_t>(p - 1)];
-        const bool line = pin.Function == PinFunction::AddressLine || pin.Function == PinFunction::DataLine;
         if (p > chip.PinCount) {
             if (pin != ChipPin{})
                 return false;
@@ -186,7 +185,7 @@ constexpr bool PinoutIsConsistent(const ChipPinout& chip)
         } else if (pin.Function == PinFunction::DataLine) {
             if (pin.Line < 0 || pin.Line >= DataLineLimit || data[std::size_t(pin.Line)]++ != 0)
                 return false;
-        } else if (line || pin.Line != -1) {
+        } else if (pin.Line != -1) {
             return false;
         }
     }

@@ -8,12 +8,10 @@
 
 #include "chip_catalogue.h"
 #include "column_choices.h"
-#include "image_file.h"
 #include "pin_map.h"
 #include "progress_sink.h"
 #include "remap_error.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -1,5 +1,6 @@
-// What image files share on every system: the wording of their failures and
-// the rule that an image is never empty. The file calls themselves are in
+// What image files share on every system: the wording of their failures,
+// the size check and allocation before a read, and the rule that an image is
+// never empty. The file calls themselves are in
 // image_file_posix.cpp and image_file_windows.cpp.
 
 #include "image_file.h"

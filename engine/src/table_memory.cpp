@@ -4,7 +4,6 @@
 #include "table_memory.h"
 
 #include <new>
-#include <utility>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -42,23 +41,6 @@ TableMemory::TableMemory(std::size_t bytes)
 }
 
 TableMemory::~TableMemory() { Release(); }
-
-TableMemory::TableMemory(TableMemory&& other) noexcept
-    : cells_(std::exchange(other.cells_, nullptr)), bytes_(std::exchange(other.bytes_, 0)),
-      mapped_(std::exchange(other.mapped_, 0))
-{
-}
-
-TableMemory& TableMemory::operator=(TableMemory&& other) noexcept
-{
-    if (this != &other) {
-        Release();
-        cells_ = std::exchange(other.cells_, nullptr);
-        bytes_ = std::exchange(other.bytes_, 0);
-        mapped_ = std::exchange(other.mapped_, 0);
-    }
-    return *this;
-}
 
 void TableMemory::Release() noexcept
 {

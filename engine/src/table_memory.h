@@ -15,8 +15,6 @@ public:
     explicit TableMemory(std::size_t bytes);
     ~TableMemory();
 
-    TableMemory(TableMemory&& other) noexcept;
-    TableMemory& operator=(TableMemory&& other) noexcept;
     TableMemory(const TableMemory&) = delete;
     TableMemory& operator=(const TableMemory&) = delete;
 

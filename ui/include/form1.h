@@ -7,6 +7,7 @@
 // a file dropped on it as from "Open", and from its context menu, which
 // loads and saves wiring files.
 
+#include "chip_catalogue.h"
 #include "pin_map.h"
 #include "remap_session.h"
 #include "window_dialogs.h"
@@ -15,6 +16,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -67,10 +69,10 @@ private:
     // dialog or dropped on the window.
     void OpenImage(const QString& path);
 
-    // The context menu's items, usable once a chip is set up for the
-    // current image: the pin boxes hold the setup of the chip that the
-    // image's size implies.
-    bool ChipIsSetUpForCurrentImage() const;
+    // The chip that the context menu's items work for: the one that the
+    // current image's size implies, once the pin boxes hold its setup; none
+    // before, when the items are unusable.
+    std::optional<ChipProfile> SetUpChip() const;
     // Applies a wiring file's stated pins as picks, in ascending pin order;
     // a file that does not fit the chip is named with its reasons and
     // nothing of it is applied.

@@ -3,7 +3,7 @@
 #include "application_identity.h"
 #include "board_wiring.h"
 #include "chip_catalogue.h"
-#include "chip_part_number.h"
+#include "chip_pinouts.h"
 #include "outline_shape.h"
 #include "path_text.h"
 #include "pick_combo_box.h"
@@ -30,6 +30,7 @@
 #include <QUrl>
 
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -80,12 +81,10 @@ private:
     bool& running_;
 };
 
-QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 // Engine messages and the paths given to the engine are UTF-8 text on every
 // system; on Windows the local 8-bit encoding is the ANSI code page, which
 // cannot hold every name.
-QString FromEngineMessage(const char* message) { return QString::fromUtf8(message); }
+QString ToQString(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 std::filesystem::path ToFilesystemPath(const QString& name)
 {
@@ -331,7 +330,7 @@ void Form1::OpenImage(const QString& path)
         chip = session_.LoadImage(ToFilesystemPath(path));
     } catch (const RemapError& error) {
         // The session is as it was, and nothing in the window has changed yet.
-        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()));
+        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()));
         return;
     }
 
@@ -419,7 +418,7 @@ void Form1::Command2Click()
     } catch (const RemapError& error) {
         // The engine's message says what happened and what to do.
         label3_->setText(QString());
-        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()));
+        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()));
         return;
     } catch (const std::bad_alloc&) {
         label3_->setText(QString());
@@ -430,21 +429,23 @@ void Form1::Command2Click()
     try {
         session_.WriteOutput(ToFilesystemPath(*path));
     } catch (const RemapError& error) {
-        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
+        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
     }
 }
 
-bool Form1::ChipIsSetUpForCurrentImage() const
+std::optional<ChipProfile> Form1::SetUpChip() const
 {
     // "Save" is enabled once a chip has been chosen, and the address-pin
     // boxes hold as many entries as the chip of the last choice has lines.
     const std::optional<ChipProfile> chip = FindChipBySize(session_.ImageSize());
-    return chip && command2_->isEnabled() && combo2_[0]->ListCount() == chip->AddressLineCount;
+    if (chip && command2_->isEnabled() && combo2_[0]->ListCount() == chip->AddressLineCount)
+        return chip;
+    return std::nullopt;
 }
 
 void Form1::contextMenuEvent(QContextMenuEvent* event)
 {
-    const bool setUp = ChipIsSetUpForCurrentImage();
+    const bool setUp = SetUpChip().has_value();
     loadWiring_->setEnabled(setUp);
     saveWiring_->setEnabled(setUp);
     contextMenu_->popup(event->globalPos());
@@ -452,10 +453,11 @@ void Form1::contextMenuEvent(QContextMenuEvent* event)
 
 void Form1::LoadWiringClick()
 {
-    if (handlerRunning_ || !ChipIsSetUpForCurrentImage())
+    const std::optional<ChipProfile> chip = SetUpChip();
+    if (handlerRunning_ || !chip)
         return;
     const HandlerScope scope(handlerRunning_);
-    const ChipProfile chip = *FindChipBySize(session_.ImageSize());
+    const ChipPinout& pinout = PinoutOf(*chip);
 
     const std::optional<QString> path = dialogs_->ChooseFileToOpen(QString(), WiringFilter);
     if (!path)
@@ -464,17 +466,17 @@ void Form1::LoadWiringClick()
     try {
         wiring = ReadWiringFile(ToFilesystemPath(*path));
     } catch (const RemapError& error) {
-        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + NoPinChanged);
+        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()) + QStringLiteral("\n\n") + NoPinChanged);
         return;
     } catch (const WiringTextError& error) {
         dialogs_->ShowMessage(MessageTitle(), QStringLiteral("Cannot load the wiring file: ")
-                                                  + FromEngineMessage(error.what()) + QStringLiteral(".\n\n")
+                                                  + ToQString(error.what()) + QStringLiteral(".\n\n")
                                                   + NoPinChanged);
         return;
     }
-    if (const std::vector<std::string> errors = WiringErrors(wiring, PinoutOf(chip)); !errors.empty()) {
+    if (const std::vector<std::string> errors = WiringErrors(wiring, pinout); !errors.empty()) {
         dialogs_->ShowMessage(MessageTitle(), QStringLiteral("The wiring in \"%1\" does not fit the %2:")
-                                                      .arg(*path, ToQString(PartNumber(chip)))
+                                                      .arg(*path, ToQString(PinoutName(pinout)))
                                                   + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged);
         return;
     }
@@ -499,22 +501,23 @@ void Form1::LoadWiringClick()
 
 void Form1::SaveWiringClick()
 {
-    if (handlerRunning_ || !ChipIsSetUpForCurrentImage())
+    const std::optional<ChipProfile> chip = SetUpChip();
+    if (handlerRunning_ || !chip)
         return;
     const HandlerScope scope(handlerRunning_);
-    const ChipProfile chip = *FindChipBySize(session_.ImageSize());
+    const ChipPinout& pinout = PinoutOf(*chip);
 
     const std::optional<QString> path = dialogs_->ChooseFileToSave(ProposedWiringName, WiringFilter);
     if (!path)
         return;
     // What "Save" would burn now, which need not be what the boxes show.
-    const Wiring wiring = WiringOfColumns(session_.Choices(), chip);
-    if (const std::vector<std::string> errors = WiringErrors(wiring, PinoutOf(chip)); !errors.empty()) {
+    const Wiring wiring = WiringOfColumns(session_.Choices(), *chip);
+    if (const std::vector<std::string> errors = WiringErrors(wiring, pinout); !errors.empty()) {
         dialogs_->ShowMessage(
             MessageTitle(),
             QStringLiteral("The wiring that \"Save\" would burn cannot be written as a wiring file for the %1; "
                            "some of its pins were picked while the boxes held another chip's setup:")
-                    .arg(ToQString(PartNumber(chip)))
+                    .arg(ToQString(PinoutName(pinout)))
                 + Lines(errors)
                 + QStringLiteral("\n\nNothing was saved. Open the image again to start from the chip's own "
                                  "wiring, then choose the target chip again."));
@@ -523,7 +526,7 @@ void Form1::SaveWiringClick()
     try {
         WriteWiringFile(ToFilesystemPath(*path), wiring);
     } catch (const RemapError& error) {
-        dialogs_->ShowMessage(MessageTitle(), FromEngineMessage(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
+        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
     }
 }
 
