@@ -1,5 +1,6 @@
 #include "ambiguous_groups.h"
 
+#include "diagnostics.h"
 
 #include <stdexcept>
 
@@ -24,18 +25,6 @@ int PinOfDataLine(const BoardWiring& wiring, const ChipPinout& chip, int line)
     throw std::logic_error("an ambiguous data line that the wiring does not use");
 }
 
-// "X", "X and Y", "X, Y and Z".
-std::string Enumeration(const std::vector<std::string>& items)
-{
-    std::string text;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == items.size() ? " and " : ", ";
-        text += items[i];
-    }
-    return text;
-}
-
 std::string LineOnPin(const std::string& line, int pin)
 {
     std::string text = line;
@@ -54,13 +43,13 @@ std::vector<std::string> AmbiguousGroupLines(const WiringDetection& detection, c
         std::vector<std::string> items;
         for (int line : group)
             items.push_back(LineOnPin(AddressLineText(line), PinOfAddressLine(detection.Wiring, chip, line)));
-        lines.push_back(Enumeration(items));
+        lines.push_back(Enumeration(items, "and"));
     }
     for (const std::vector<int>& group : detection.AmbiguousDataLines) {
         std::vector<std::string> items;
         for (int line : group)
             items.push_back(LineOnPin(DataLineText(line), PinOfDataLine(detection.Wiring, chip, line)));
-        lines.push_back(Enumeration(items));
+        lines.push_back(Enumeration(items, "and"));
     }
     return lines;
 }

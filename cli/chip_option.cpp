@@ -1,15 +1,17 @@
 #include "chip_option.h"
 
+#include "diagnostics.h"
+
+#include <vector>
+
 namespace romwire::cli {
 
 std::string PartNumbersText()
 {
-    std::string text;
-    for (const ChipPinout& chip : ChipPinouts) {
-        text += text.empty() ? "" : &chip == &ChipPinouts.back() ? " or " : ", ";
-        text += PinoutName(chip);
-    }
-    return text;
+    std::vector<std::string> names;
+    for (const ChipPinout& chip : ChipPinouts)
+        names.emplace_back(PinoutName(chip));
+    return Enumeration(names, "or");
 }
 
 void ChipOption::AddTo(CLI::App& command, const std::string& name, const std::string& help, bool required)

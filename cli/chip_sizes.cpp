@@ -1,17 +1,16 @@
 #include "chip_sizes.h"
 
 #include "chip_pinouts.h"
+#include "diagnostics.h"
 
 namespace romwire::cli {
 
 std::string ChipSizesText()
 {
-    std::string text;
-    for (const ChipPinout& chip : ChipPinouts) {
-        text += text.empty() ? "" : &chip == &ChipPinouts.back() ? " or " : ", ";
-        text += std::to_string(chip.Size);
-    }
-    return text + " bytes";
+    std::vector<std::string> sizes;
+    for (const ChipPinout& chip : ChipPinouts)
+        sizes.push_back(std::to_string(chip.Size));
+    return Enumeration(sizes, "or") + " bytes";
 }
 
 } // namespace romwire::cli

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "diagnostics.h"
 #include "path_text.h"
 #include "wiring_text.h"
 
@@ -10,12 +11,14 @@ namespace romwire::cli {
 
 namespace {
 
-std::string Quoted(const std::string& text)
+// "remap, wiring, show, detect and probe", the commands in the order that
+// --help lists them, joined by `last` before the last one ("and", "or").
+std::string CommandList(const CLI::App& program, std::string_view last)
 {
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
+    std::vector<std::string> names;
+    for (const CLI::App* command : program.get_subcommands({}))
+        names.push_back(command->get_name());
+    return Enumeration(names, last);
 }
 
 // What an option's value is, for "--wiring needs a file name".
@@ -151,18 +154,6 @@ std::optional<UsageProblem> CheckCommand(const CLI::App& command, const std::vec
 }
 
 } // namespace
-
-std::string CommandList(const CLI::App& program, const std::string& last)
-{
-    const std::vector<const CLI::App*> commands = program.get_subcommands({});
-    std::string text;
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == commands.size() ? " " + last + " " : ", ";
-        text += commands[i]->get_name();
-    }
-    return text;
-}
 
 std::optional<UsageProblem> CheckArguments(const CLI::App& program, const std::vector<std::string>& args)
 {

@@ -29,8 +29,4 @@ struct UsageProblem {
 // are; -h, --help and --version are left to it.
 std::optional<UsageProblem> CheckArguments(const CLI::App& program, const std::vector<std::string>& args);
 
-// "remap, wiring, show, detect and probe", the commands in the order that
-// --help lists them, joined by `last` before the last one ("and", "or").
-std::string CommandList(const CLI::App& program, const std::string& last);
-
 } // namespace romwire::cli

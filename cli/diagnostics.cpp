@@ -3,8 +3,6 @@
 #include "path_text.h"
 #include "remap_error.h"
 
-#include <cctype>
-#include <cstring>
 #include <iostream>
 
 namespace romwire::cli {
@@ -28,32 +26,28 @@ void PrintMessage(std::string_view message) { PrintLines("", message); }
 
 void PrintWarning(std::string_view message) { PrintLines("warning: ", message); }
 
-std::string SystemReason(int error)
+std::string Quoted(const std::string& text)
 {
-    std::string text = std::strerror(error);
-    if (!text.empty())
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
+
+std::string Quoted(const std::filesystem::path& path) { return Quoted(PathToUtf8(path)); }
 
 std::string FileFailureText(const RemapError& error)
 {
-    std::string text;
     switch (error.kind()) {
     case RemapError::Kind::LoadFailed:
-        text = "cannot read \"";
-        break;
+        return "cannot read " + Quoted(error.Path()) + ": " + error.Reason();
     case RemapError::Kind::WriteFailed:
-        text = "cannot write \"";
-        break;
+        return "cannot write " + Quoted(error.Path()) + ": " + error.Reason();
     case RemapError::Kind::NoImage:
     case RemapError::Kind::SetupDoesNotFit:
-        return error.what();
+        break;
     }
-    text += PathToUtf8(error.Path());
-    text += "\": ";
-    text += error.Reason();
-    return text;
+    return error.what();
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)
@@ -63,6 +57,24 @@ std::string JoinLines(const std::vector<std::string>& lines)
         if (!text.empty())
             text += '\n';
         text += line;
+    }
+    return text;
+}
+
+std::string Enumeration(const std::vector<std::string>& items, std::string_view last)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) {
+            if (i + 1 == items.size()) {
+                text += ' ';
+                text += last;
+                text += ' ';
+            } else {
+                text += ", ";
+            }
+        }
+        text += items[i];
     }
     return text;
 }

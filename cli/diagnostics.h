@@ -3,6 +3,7 @@
 // How the program speaks to the user: every message on stderr, each line
 // prefixed with the program's name, and the exit status that goes with it.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,8 +46,14 @@ void PrintWarning(std::string_view message);
 // The lines as one message, for Failure, PrintMessage and PrintWarning.
 std::string JoinLines(const std::vector<std::string>& lines);
 
-// The system's reason for errno `error`, in lower case, to follow a colon.
-std::string SystemReason(int error);
+// The items as a list in a sentence, `last` ("and", "or") before the last
+// one: "X", "X or Y", "X, Y or Z".
+std::string Enumeration(const std::vector<std::string>& items, std::string_view last);
+
+// "\"<path>\"", the way every message names a file, and a text that the
+// user gave.
+std::string Quoted(const std::filesystem::path& path);
+std::string Quoted(const std::string& text);
 
 // An engine failure as the program words it: `cannot read "x.bin": <reason>`
 // for a file that could not be read, `cannot write "x.bin": <reason>` for

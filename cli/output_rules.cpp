@@ -2,21 +2,12 @@
 
 #include "diagnostics.h"
 #include "image_file.h"
-#include "path_text.h"
 #include "remap_error.h"
 #include "standard_streams.h"
 
 #include <system_error>
 
 namespace romwire::cli {
-
-std::string Quoted(const std::filesystem::path& path)
-{
-    std::string text(1, '"');
-    text += PathToUtf8(path);
-    text += '"';
-    return text;
-}
 
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads)
 {

@@ -45,7 +45,4 @@ void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8
 // standard output may already hold part of it.
 std::string NothingWritten(const std::string& message, const std::filesystem::path& output);
 
-// "\"<path>\"", the way every message names a file.
-std::string Quoted(const std::filesystem::path& path);
-
 } // namespace romwire::cli

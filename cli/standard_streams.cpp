@@ -5,6 +5,7 @@
 #include "image_file.h"
 #include "path_text.h"
 #include "remap_error.h"
+#include "system_reason.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -34,8 +34,8 @@ public:
     // The wiring stated, checked for `chip`: what the chip does not allow
     // throws Failure (exit 1) with every error, and a wiring that is not
     // one-to-one on it is warned about. Without a chip (nullptr) only a pin
-    // beyond the largest package is an error, since what a pin carries
-    // depends on the chip.
+    // on no package (0, or beyond the largest) is an error, since what a pin
+    // carries depends on the chip.
     Wiring ResolveFor(const ChipPinout* chip) const;
 
 private:

@@ -6,7 +6,6 @@
 
 #include "wiring.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 

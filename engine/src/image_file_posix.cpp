@@ -5,10 +5,9 @@
 #include "image_file.h"
 
 #include "image_file_failures.h"
+#include "system_reason.h"
 
-#include <cctype>
 #include <cerrno>
-#include <cstring>
 #include <random>
 #include <string>
 
@@ -19,14 +18,6 @@
 namespace romwire {
 
 namespace {
-
-std::string SystemReason(int error)
-{
-    std::string text = std::strerror(error);
-    if (!text.empty())
-        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-}
 
 // Closes a descriptor on every way out of a scope.
 class Descriptor {
