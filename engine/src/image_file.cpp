@@ -5,7 +5,7 @@
 
 #include "image_file.h"
 
-#include "image_file_failures.h"
+#include "image_file_shared.h"
 #include "path_text.h"
 #include "remap_error.h"
 
@@ -65,6 +65,22 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
     if (bytes.empty())
         LoadFailure(path, "the file is empty");
     return bytes;
+}
+
+TemporaryNames::TemporaryNames(const std::filesystem::path& target)
+    : folder_(target.has_parent_path() ? target.parent_path() : std::filesystem::path(".")),
+      name_(target.filename()), random_(std::random_device{}())
+{
+}
+
+std::filesystem::path TemporaryNames::Next()
+{
+    std::filesystem::path name = ".";
+    name += name_;
+    name += ".";
+    name += std::to_string(random_() % 1000000);
+    name += ".tmp";
+    return folder_ / name;
 }
 
 } // namespace romwire

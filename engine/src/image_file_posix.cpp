@@ -4,11 +4,10 @@
 
 #include "image_file.h"
 
-#include "image_file_failures.h"
+#include "image_file_shared.h"
 #include "system_reason.h"
 
 #include <cerrno>
-#include <random>
 #include <string>
 
 #include <fcntl.h>
@@ -110,18 +109,11 @@ void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint
     if (exists && ::access(path.c_str(), W_OK) != 0)
         WriteFailure(path, SystemReason(errno));
 
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::random_device seed;
-    std::mt19937 random(seed());
+    TemporaryNames names(path);
     std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        std::string name = ".";
-        name += path.filename().string();
-        name += ".";
-        name += std::to_string(random() % 1000000);
-        name += ".tmp";
-        temporary = folder / name;
+        temporary = names.Next();
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
@@ -163,7 +155,7 @@ void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint
     }
     // Make the rename itself durable; the file is already complete, so a
     // failure here is no reason to report the save as failed.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor directory(::open(temporary.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0)
         ::fsync(directory.Get());
 }

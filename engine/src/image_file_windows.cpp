@@ -5,11 +5,10 @@
 
 #include "image_file.h"
 
-#include "image_file_failures.h"
+#include "image_file_shared.h"
 #include "path_text.h"
 
 #include <algorithm>
-#include <random>
 #include <string>
 
 #include <windows.h>
@@ -192,19 +191,12 @@ void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint
         }
     }
 
-    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-    std::random_device seed;
-    std::mt19937 random(seed());
+    TemporaryNames names(path);
     std::filesystem::path temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD error = 0;
     for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        std::wstring name = L".";
-        name += path.filename().wstring();
-        name += L".";
-        name += std::to_wstring(random() % 1000000);
-        name += L".tmp";
-        temporary = folder / name;
+        temporary = names.Next();
         created = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
         error = created == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
         if (error != 0 && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)

@@ -1,12 +1,14 @@
 #pragma once
 
-// The failures of image files, worded alike by each system's file calls.
+// What each system's image file calls share: their failures worded alike,
+// room for what a read takes, and names for a save's temporary file.
 
 #include "remap_error.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,5 +27,19 @@ namespace romwire {
 // when the memory cannot be had.
 std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintmax_t size, std::size_t maxSize,
                                   std::string_view what);
+
+// Names for the temporary file of a save to `target`: ".<name>.<n>.tmp" in
+// its folder, where a rename can replace the target, with a new random n for
+// each try.
+class TemporaryNames {
+public:
+    explicit TemporaryNames(const std::filesystem::path& target);
+    std::filesystem::path Next();
+
+private:
+    std::filesystem::path folder_;
+    std::filesystem::path name_;
+    std::mt19937 random_;
+};
 
 } // namespace romwire
