@@ -734,7 +734,8 @@ int LineCount(std::size_t size)
 // them, tell every line apart without it. A CPU line and the native line
 // that it reaches have one colour, so their classes are alike and both are
 // measured or neither is; the classes that refining ends with are the same
-// as if the edges had been known from the start.
+// as if the edges had been known from the start. With `itself`, chip is cpu
+// and its edges are measured once.
 void TellApartByEdges(ImageStats& cpu, ImageStats& chip, bool itself, Colours& cpuColours, Colours& chipColours)
 {
     const std::vector<int> cpuLines = LinesInSharedClasses(cpuColours.Address, cpu.Lines);
@@ -746,8 +747,6 @@ void TellApartByEdges(ImageStats& cpu, ImageStats& chip, bool itself, Colours& c
         else
             MeasureEdges(chip, chipLines[std::size_t(task - cpuTasks)]);
     });
-    if (itself)
-        chip.Edges = cpu.Edges;
     for (int line : cpuLines)
         cpuColours.Address[std::size_t(line)] = Mix(cpuColours.Address[std::size_t(line)], cpu.Edges[std::size_t(line)]);
     for (int line : itself ? cpuLines : chipLines)
@@ -852,14 +851,15 @@ WiringSearch FindWiring(std::span<const std::uint8_t> cpuImage, std::span<const 
     // An image against itself, as a probe is tried, is measured once.
     const bool itself = cpuImage.data() == chipImage.data();
     ImageStats cpu;
-    ImageStats chip;
+    ImageStats chipOfItsOwn;
+    ImageStats& chip = itself ? cpu : chipOfItsOwn;
     ShareOut(itself ? 1 : 2, [&](int task) {
         if (task == 0)
             cpu = MeasureBytes(cpuImage, lines);
         else
-            chip = MeasureBytes(chipImage, lines);
+            chipOfItsOwn = MeasureBytes(chipImage, lines);
     });
-    if (!itself && cpu.Popcounts != chip.Popcounts) {
+    if (cpu.Popcounts != chip.Popcounts) {
         result.Failure = SearchFailure::BitCountsDiffer;
         return result;
     }
@@ -868,8 +868,6 @@ WiringSearch FindWiring(std::span<const std::uint8_t> cpuImage, std::span<const 
         images.push_back(&chip);
     ShareOut(lines * int(images.size()),
              [&](int task) { MeasureFlips(*images[std::size_t(task / lines)], task % lines); });
-    if (itself)
-        chip = cpu;
 
     Searcher searcher(cpu, chip, workLimit);
     Colours cpuColours = FirstColours(cpu);
