@@ -18,8 +18,9 @@ ensure_debian_packages() {
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing everything takes. The window tests queue input
-# the way the window system does, through Qt's platform API (private-dev).
+# What building everything takes; running the tests takes
+# ROMWIRE_TEST_PACKAGES too. The window tests queue input the way the window
+# system does, through Qt's platform API (private-dev).
 ROMWIRE_BUILD_PACKAGES=(
     cmake make g++ pkg-config
     libgtest-dev libbenchmark-dev

@@ -9,6 +9,8 @@
 //
 // Usage: render_icons [--check] SOURCE_DIR
 
+#include "application_identity.h"
+
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
@@ -21,10 +23,10 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
-constexpr std::array<int, 7> HicolorSizes = {16, 24, 32, 48, 64, 128, 256};
 constexpr std::array<int, 5> IcoSizes = {16, 24, 32, 48, 256};
 
 QImage Silhouette(QSvgRenderer& svg, int size)
@@ -122,7 +124,7 @@ int main(int argc, char* argv[])
     }
 
     bool good = true;
-    for (const int size : HicolorSizes) {
+    for (const int size : romwire::ApplicationIconSizes) {
         const QImage image = Silhouette(svg, size);
         const QString path = source + QStringLiteral("/ui/icons/hicolor/%1x%1/apps/romwire.png").arg(size);
         good = PutOrCheck(path, Png(image), {image}, check) && good;
