@@ -29,11 +29,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace romwire::test {
 
-// The pin beside each address-pin box Combo2(s) and each data-pin box
-// Combo3(s), as the window draws them.
+// The pin beside each address-pin box Combo2(s), as the window draws them.
 inline constexpr std::array<int, 20> AddressSlotPins = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                                         11, 12, 23, 25, 26, 27, 28, 29, 30, 31};
-inline constexpr std::array<int, 8> DataSlotPins = {13, 14, 15, 17, 18, 19, 20, 21};
 
 // The datasheet's text for the pin of address slot `slot` on `chip`:
 // "A12", or a function such as "VPP".
