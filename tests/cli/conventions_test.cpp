@@ -146,6 +146,7 @@ TEST_F(ConventionsTest, ARemapThatRewiresNothingSaysSo)
 {
     const auto image = PutImage("game.bin", Size27C010, 4);
     for (const std::vector<std::string>& pins : {std::vector<std::string>{}, {"--pin", "12=A0", "--pin", "13=D0"}}) {
+        std::filesystem::remove(folder / "chip.bin");
         const CliRun run = Run(Args({"remap", "-o", "chip.bin", "game.bin"}, pins));
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "romwire-cli: warning: no pin is rewired: every pin keeps its native line, so each output "
