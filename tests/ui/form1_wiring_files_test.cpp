@@ -13,8 +13,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include <fstream>
-
 namespace romwire::test {
 namespace {
 
@@ -31,7 +29,7 @@ protected:
 
     std::filesystem::path PutWiring(const std::string& name, const std::string& text) const
     {
-        std::ofstream(folder / name, std::ios::binary) << text;
+        WriteTextFile(folder / name, text);
         return folder / name;
     }
 
