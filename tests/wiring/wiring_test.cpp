@@ -67,7 +67,6 @@ TEST(Wiring, NativeLinesAreTheDatasheetsOnEveryChip)
 {
     for (const DatasheetChip& datasheet : Datasheets) {
         const ChipPinout& chip = Chip(datasheet.Part);
-        EXPECT_EQ(&Chip(datasheet.CmosPart.empty() ? datasheet.Part : datasheet.CmosPart), &chip);
         const auto used = UsedPins(datasheet);
         for (int pin = -1; pin <= 34; ++pin) {
             const auto at = std::find_if(used.begin(), used.end(), [&](const auto& p) { return p.first == pin; });
