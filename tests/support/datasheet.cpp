@@ -1,5 +1,6 @@
 #include "datasheet.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -78,5 +79,16 @@ const DatasheetChip& Datasheet(std::string_view part)
 std::map<int, int> AddressPins(const DatasheetChip& chip) { return PinsOf(chip, 'A'); }
 
 std::map<int, int> DataPins(const DatasheetChip& chip) { return PinsOf(chip, 'D'); }
+
+std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip)
+{
+    std::vector<std::pair<int, CpuLine>> pins;
+    for (const auto& [pin, line] : AddressPins(chip))
+        pins.emplace_back(pin, CpuLine{LineKind::Address, line});
+    for (const auto& [pin, line] : DataPins(chip))
+        pins.emplace_back(pin, CpuLine{LineKind::Data, line});
+    std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pins;
+}
 
 } // namespace romwire::test

@@ -4,11 +4,14 @@
 // apart from the engine's own tables, so that the tests hold the program
 // against the datasheets rather than against itself.
 
+#include "wiring.h"
+
 #include <array>
 #include <cstddef>
 #include <map>
 #include <ostream>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace romwire::test {
@@ -39,5 +42,7 @@ const DatasheetChip& Datasheet(std::string_view part);
 std::map<int, int> AddressPins(const DatasheetChip& chip);
 // The pins that carry a data line, each with the number of its line.
 std::map<int, int> DataPins(const DatasheetChip& chip);
+// The pins that take a CPU line, each with its native line, in pin order.
+std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip);
 
 } // namespace romwire::test

@@ -3,8 +3,6 @@
 // burn written out, that file giving romwire-cli the very bytes the window
 // saves, and the files refused with their file, line or pin and reason.
 
-#include "board_wiring.h"
-#include "chip_pinouts.h"
 #include "cli_process.h"
 #include "user_actions.h"
 #include "window_fixture.h"
@@ -159,7 +157,10 @@ TEST_F(WiringFilesTest, ALoadedFileIsPickedPinByPinAndSavingWritesWhatTheTablesH
     Open(image);
     ASSERT_EQ(AddressBox(17).Text(), "A0");
     SaveWiring(folder / "native.txt");
-    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), PinWiring(NativeWiring(17), *FindPinoutByPartNumber("27C010")));
+    Wiring native;
+    for (const auto& [pin, line] : UsedPins(Datasheet("27C010")))
+        native.Connect(pin, line);
+    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), native);
     EXPECT_TRUE(dialogs->Messages.empty());
 }
 

@@ -15,6 +15,7 @@ namespace {
 
 using test::DatasheetChip;
 using test::Datasheets;
+using test::UsedPins;
 
 constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
 constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
@@ -27,19 +28,6 @@ Wiring Of(std::initializer_list<std::pair<int, CpuLine>> pins)
     for (const auto& [pin, line] : pins)
         wiring.Connect(pin, line);
     return wiring;
-}
-
-// The pins that take a CPU line on the chip, with their native lines, as
-// the datasheet gives them.
-std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip)
-{
-    std::vector<std::pair<int, CpuLine>> pins;
-    for (const auto& [pin, line] : test::AddressPins(chip))
-        pins.emplace_back(pin, A(line));
-    for (const auto& [pin, line] : test::DataPins(chip))
-        pins.emplace_back(pin, D(line));
-    std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return pins;
 }
 
 // A random one-to-one wiring of the chip: its address lines shuffled over
