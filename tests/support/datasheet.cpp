@@ -1,6 +1,7 @@
 #include "datasheet.h"
 
 #include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -89,6 +90,30 @@ std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip)
         pins.emplace_back(pin, CpuLine{LineKind::Data, line});
     std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     return pins;
+}
+
+std::map<int, std::string> ShuffledLines(const std::map<int, int>& addressPins, const std::map<int, int>& dataPins,
+                                         std::uint32_t seed)
+{
+    // One generator for both kinds, address lines first: the CLI tests'
+    // seeded wirings depend on this order.
+    std::mt19937 random(seed);
+    std::map<int, std::string> wiring;
+    const auto shuffleOver = [&](const std::map<int, int>& pins, char kind) {
+        std::vector<int> lines;
+        for (const auto& [pin, own] : pins)
+            lines.push_back(own);
+        std::shuffle(lines.begin(), lines.end(), random);
+        std::size_t next = 0;
+        for (const auto& [pin, own] : pins) {
+            std::string line(1, kind);
+            line += std::to_string(lines[next++]);
+            wiring[pin] = line;
+        }
+    };
+    shuffleOver(addressPins, 'A');
+    shuffleOver(dataPins, 'D');
+    return wiring;
 }
 
 } // namespace romwire::test

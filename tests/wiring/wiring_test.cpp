@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
+#include <string>
 
 namespace romwire {
 namespace {
@@ -34,20 +34,9 @@ Wiring Of(std::initializer_list<std::pair<int, CpuLine>> pins)
 // its address pins, the data lines over the data pins.
 Wiring RandomOneToOne(const DatasheetChip& chip, std::uint32_t seed)
 {
-    std::mt19937 random(seed);
-    std::vector<int> addressPins, dataPins;
-    std::vector<CpuLine> addressLines, dataLines;
-    for (const auto& [pin, native] : UsedPins(chip)) {
-        (native.Kind == LineKind::Address ? addressPins : dataPins).push_back(pin);
-        (native.Kind == LineKind::Address ? addressLines : dataLines).push_back(native);
-    }
-    std::shuffle(addressLines.begin(), addressLines.end(), random);
-    std::shuffle(dataLines.begin(), dataLines.end(), random);
     Wiring wiring;
-    for (std::size_t i = 0; i < addressPins.size(); ++i)
-        wiring.Connect(addressPins[i], addressLines[i]);
-    for (std::size_t i = 0; i < dataPins.size(); ++i)
-        wiring.Connect(dataPins[i], dataLines[i]);
+    for (const auto& [pin, line] : test::ShuffledLines(test::AddressPins(chip), test::DataPins(chip), seed))
+        wiring.Connect(pin, {line[0] == 'A' ? LineKind::Address : LineKind::Data, std::stoi(line.substr(1))});
     return wiring;
 }
 
