@@ -58,10 +58,7 @@ TEST_P(EndToEndTest, SavedImageMatchesTheWiringPickedInTheWindow)
     EXPECT_EQ(ReadFile(folder / "PRG.bin"), image) << "the opened file is left alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, EndToEndTest, ::testing::ValuesIn(Datasheets32),
-                         [](const ::testing::TestParamInfo<DatasheetChip>& info) {
-                             return "Chip" + std::string(info.param.Part);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryChip, EndToEndTest, ::testing::ValuesIn(Datasheets32), ChipTestName);
 
 } // namespace
 } // namespace romwire::test

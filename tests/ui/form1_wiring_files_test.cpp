@@ -190,10 +190,7 @@ TEST_P(WiringFileAndCliTest, TheSavedWiringGivesRomwireCliTheBytesThatTheWindowS
     EXPECT_NE(ReadFile(folder / "window.bin"), ReadFile(folder / (part + ".bin")));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, WiringFileAndCliTest, ::testing::ValuesIn(Datasheets32),
-                         [](const ::testing::TestParamInfo<DatasheetChip>& info) {
-                             return "Chip" + std::string(info.param.Part);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryChip, WiringFileAndCliTest, ::testing::ValuesIn(Datasheets32), ChipTestName);
 
 TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNothingIsApplied)
 {

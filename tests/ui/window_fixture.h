@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -67,6 +68,13 @@ protected:
     // Clicks "Save" and confirms `path` in the dialog.
     void SaveTo(const std::filesystem::path& path);
 
+    // The log begins with `expected`; what follows it is not looked at.
+    void ExpectLogStartsWith(const std::vector<QString>& expected) const
+    {
+        ASSERT_GE(log.size(), expected.size()) << "the log is shorter than expected";
+        EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+    }
+
     TempFolder folder;
     // The dialogs' questions and messages, the progress bar's values
     // ("progress 10") and what the status label painted ("painted Loading"),
@@ -80,6 +88,12 @@ private:
 };
 
 QString ToQString(const std::filesystem::path& path);
+
+// Names the tests of a chip by its part number: "Chip27C010".
+inline std::string ChipTestName(const ::testing::TestParamInfo<DatasheetChip>& info)
+{
+    return "Chip" + std::string(info.param.Part);
+}
 
 // One line per control of the window: name, geometry, enabled state, text
 // and entries, so that two states compare as lists.
