@@ -3,8 +3,6 @@
 #include "datasheet.h"
 #include "reference_remap.h"
 
-#include <algorithm>
-#include <random>
 #include <stdexcept>
 
 namespace romwire::test {
@@ -62,39 +60,14 @@ std::map<int, int> AddressPinsOf(int addressLines)
 
 std::map<int, int> DataPins() { return test::DataPins(AllLines()); }
 
-namespace {
-
-PinLines Shuffled(const std::map<int, int>& addressPins, const std::map<int, int>& dataPins, std::uint32_t seed)
-{
-    std::mt19937 random(seed);
-    PinLines wiring;
-    const auto shuffleOver = [&](const std::map<int, int>& pins, char kind) {
-        std::vector<int> lines;
-        for (const auto& [pin, own] : pins)
-            lines.push_back(own);
-        std::shuffle(lines.begin(), lines.end(), random);
-        std::size_t next = 0;
-        for (const auto& [pin, own] : pins) {
-            std::string line(1, kind);
-            line += std::to_string(lines[next++]);
-            wiring[pin] = line;
-        }
-    };
-    shuffleOver(addressPins, 'A');
-    shuffleOver(dataPins, 'D');
-    return wiring;
-}
-
-} // namespace
-
 PinLines RandomOneToOne(const DatasheetChip& chip, std::uint32_t seed)
 {
-    return Shuffled(AddressPins(chip), test::DataPins(chip), seed);
+    return ShuffledLines(AddressPins(chip), test::DataPins(chip), seed);
 }
 
 PinLines RandomOneToOne(int addressLines, std::uint32_t seed)
 {
-    return Shuffled(AddressPinsOf(addressLines), DataPins(), seed);
+    return ShuffledLines(AddressPinsOf(addressLines), DataPins(), seed);
 }
 
 std::vector<std::string> PinArguments(const PinLines& wiring)

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 namespace romwire::test {
 
 inline const std::size_t Size27C010 = Datasheet("27C010").Size;
@@ -51,10 +49,7 @@ protected:
         return bytes;
     }
 
-    void PutText(const std::string& name, const std::string& text)
-    {
-        std::ofstream(folder / name, std::ios::binary) << text;
-    }
+    void PutText(const std::string& name, const std::string& text) { WriteTextFile(folder / name, text); }
 
     std::vector<std::uint8_t> Read(const std::string& name) const { return ReadFile(folder / name); }
 

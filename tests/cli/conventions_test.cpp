@@ -119,24 +119,21 @@ TEST_F(ConventionsTest, DashIsStandardInputAndOutput)
     const std::string imageText(image.begin(), image.end());
     const PinLines wiring = {{12, "A1"}, {11, "A0"}};
     PutText("board.txt", WiringFileText(wiring));
-    const std::string expected = [&] {
-        const auto chip = ChipImage(image, wiring);
-        return std::string(chip.begin(), chip.end());
-    }();
+    const std::vector<std::uint8_t> expected = ChipImage(image, wiring);
 
     const CliRun piped = Run({"remap", "--wiring", "board.txt", "-o", "-", "-"}, WithStandardInput(imageText));
     EXPECT_EQ(piped.Status, 0) << piped.Err;
-    EXPECT_TRUE(piped.Out == expected);
+    EXPECT_TRUE(piped.Out == std::string(expected.begin(), expected.end()));
     const CliRun wiringPiped =
         Run({"remap", "--wiring", "-", "-o", "chip.bin", "game.bin"}, WithStandardInput(WiringFileText(wiring)));
     EXPECT_EQ(wiringPiped.Status, 0) << wiringPiped.Err;
-    EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring));
+    EXPECT_EQ(Read("chip.bin"), expected);
 
     ASSERT_EQ(Run({"probe", "--chip", "27C010", "-o", "probe.bin"}).Status, 0);
     const auto probe = Read("probe.bin");
     EXPECT_TRUE(Run({"probe", "--chip", "27C010", "-o", "-"}).Out == std::string(probe.begin(), probe.end()));
 
-    // What is piped in is read whole, up to the same limit as a file.
+    // Standard input that holds no byte is no image: refused as an empty file is.
     const CliRun empty = Run({"remap", "-o", "out.bin", "-"});
     EXPECT_EQ(empty.Status, 1);
     EXPECT_EQ(empty.Err, "romwire-cli: cannot read standard input: it is empty\nromwire-cli: nothing was written\n");
@@ -146,6 +143,7 @@ TEST_F(ConventionsTest, ARemapThatRewiresNothingSaysSo)
 {
     const auto image = PutImage("game.bin", Size27C010, 4);
     for (const std::vector<std::string>& pins : {std::vector<std::string>{}, {"--pin", "12=A0", "--pin", "13=D0"}}) {
+        std::filesystem::remove(folder / "chip.bin");
         const CliRun run = Run(Args({"remap", "-o", "chip.bin", "game.bin"}, pins));
         EXPECT_EQ(run.Status, 0);
         EXPECT_EQ(run.Err, "romwire-cli: warning: no pin is rewired: every pin keeps its native line, so each output "

@@ -86,6 +86,7 @@ TEST_F(DetectTest, EveryChipGivesBackRandomWiringsOfItsProbe)
             ASSERT_EQ(ChipImage(readback, wiring, chip), probeBytes);
             EXPECT_EQ(ParseWiring(DetectInto("readback.bin", "probe.bin", "found.txt")), wiring);
             EXPECT_EQ(lastErr, "");
+            std::filesystem::remove(folder / "again.bin");
             ASSERT_EQ(Run({"remap", "--wiring", "found.txt", "-o", "again.bin", "readback.bin"}).Status, 0);
             EXPECT_EQ(Read("again.bin"), probeBytes);
         }

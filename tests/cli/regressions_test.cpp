@@ -151,17 +151,38 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
 TEST_F(RegressionsTest, AWiringFileInAFolderThatMayNotBeEnteredSaysSo)
 {
 #if defined(_WIN32)
-    GTEST_SKIP() << "a folder that may not be entered takes POSIX permissions and another user to run as";
+    GTEST_SKIP() << "a folder that may not be entered takes POSIX permissions";
 #else
-    std::filesystem::create_directory(folder / "locked");
+    const std::filesystem::path locked = folder / "locked";
+    std::filesystem::create_directory(locked);
     PutText("locked/board.txt", "12=A1\n");
-    std::filesystem::permissions(folder / "locked", std::filesystem::perms::owner_all);
-    // The test's own folder must let the ordinary user in.
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
-                                 std::filesystem::perm_options::add);
-    const CliRun run = Run({"wiring", "--wiring", "locked/board.txt"}, AsOrdinaryUser(folder.Path()));
-    if (::geteuid() != 0 && ::access((folder / "locked" / "board.txt").c_str(), R_OK) == 0)
-        GTEST_SKIP() << "this user may enter any folder";
+    // Opened again before the test ends: the temporary folder's cleanup opens
+    // only its top folder.
+    struct Reopen {
+        std::filesystem::path Folder;
+        ~Reopen()
+        {
+            std::error_code ignored;
+            std::filesystem::permissions(Folder, std::filesystem::perms::owner_all, ignored);
+        }
+    } reopen{locked};
+    // Root enters any folder, so root's run is another user's, on a folder
+    // that is root's own; any other user runs as itself, on a folder that
+    // lets no one in.
+    CliSetting setting;
+    if (::geteuid() == 0) {
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        // The test's own folder must let the ordinary user in.
+        std::filesystem::permissions(folder.Path(),
+                                     std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add);
+        setting = AsOrdinaryUser(folder.Path());
+    } else {
+        std::filesystem::permissions(locked, std::filesystem::perms::none);
+        if (::access((locked / "board.txt").c_str(), R_OK) == 0)
+            GTEST_SKIP() << "this user reads files in a folder that lets no one in";
+    }
+    const CliRun run = Run({"wiring", "--wiring", "locked/board.txt"}, setting);
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "romwire-cli: cannot read \"locked/board.txt\": permission denied\n");
 #endif

@@ -87,6 +87,7 @@ TEST_F(RemapTest, InverseRoundTripForEveryChip)
             ASSERT_EQ(chip, ChipImage(image, wiring, datasheet)) << datasheet.Part << ", seed " << seed;
             ASSERT_NE(chip, image);
 
+            std::filesystem::remove(folder / "back.bin");
             const CliRun back = Run({"remap", "--inverse", "--wiring", "board.txt", "-o", "back.bin", "chip.bin"});
             ASSERT_EQ(back.Status, 0) << back.Err;
             ASSERT_EQ(Read("back.bin"), image) << datasheet.Part << ", seed " << seed;

@@ -101,20 +101,24 @@ void ExpectAgreesOutsideTheGroups(const WiringDetection& found, const BoardWirin
     expectColumns(8, truth.DataSource, found.Wiring.DataSource, found.AmbiguousDataLines, "data");
 }
 
-TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAProbe)
+// Whatever the seed, a board's wiring is found whole from the probe and its
+// chip image.
+TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAnySeedsProbe)
 {
     std::mt19937 random(2024);
-    for (const ChipPinout& chip : ChipPinouts) {
-        const auto probe = MakeProbeImage(chip.AddressLineCount, 7);
-        for (int round = 0; round < 2; ++round) {
-            const BoardWiring wiring = RandomWiring(chip.AddressLineCount, random);
-            const WiringDetection found = DetectWiring(probe, RemapByMeaning(probe, wiring));
-            EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << chip.DisplayName << ": " << found.Reason;
-            EXPECT_EQ(found.Wiring, wiring) << chip.DisplayName;
-            EXPECT_TRUE(found.AmbiguousAddressLines.empty());
-            EXPECT_TRUE(found.AmbiguousDataLines.empty());
+    for (const ChipPinout& chip : ChipPinouts)
+        for (const std::uint64_t seed : {0u, 1u, 7u, 0xFFFFFFFFu}) {
+            const auto probe = MakeProbeImage(chip.AddressLineCount, seed);
+            for (int round = 0; round < 2; ++round) {
+                const BoardWiring wiring = RandomWiring(chip.AddressLineCount, random);
+                SCOPED_TRACE(std::string(chip.DisplayName) + ", probe seed " + std::to_string(seed));
+                const WiringDetection found = DetectWiring(probe, RemapByMeaning(probe, wiring));
+                EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << found.Reason;
+                EXPECT_EQ(found.Wiring, wiring);
+                EXPECT_TRUE(found.AmbiguousAddressLines.empty());
+                EXPECT_TRUE(found.AmbiguousDataLines.empty());
+            }
         }
-    }
 }
 
 TEST(WiringDetection, AStructuredImageNamesItsAmbiguousLinesAndGivesAWiringThatFits)

@@ -50,15 +50,20 @@ TEST(ChipCatalogue, EverySlotShowsWhatTheDatasheetPutsOnItsPin)
             const AddressPinSlot slot{s};
             const std::string_view function = datasheet.Pins[std::size_t(PinOf(slot))];
             const std::optional<std::string_view> fixed = FixedSlotText(chip, slot);
-            if (function.starts_with('A'))
+            if (function.starts_with('A')) {
                 EXPECT_EQ(AddressLineText(NativeLine(slot)), function) << datasheet.Part << " slot " << s;
-            else
+                EXPECT_EQ(fixed, std::nullopt) << datasheet.Part << " slot " << s;
+            } else {
                 EXPECT_EQ(fixed, function) << datasheet.Part << " slot " << s;
-            EXPECT_EQ(fixed.has_value(), !function.starts_with('A')) << datasheet.Part << " slot " << s;
+            }
         }
-        for (int s = 0; s < DataPinSlotCount; ++s)
-            EXPECT_EQ(DataLineText(NativeLine(DataPinSlot{s})), datasheet.Pins[std::size_t(PinOf(DataPinSlot{s}))]);
     }
+    // The data slots are no chip's own: every 32-pin chip has D0..D7 on the
+    // same pins.
+    const test::DatasheetChip& datasheet = test::Datasheets32.front();
+    for (int s = 0; s < DataPinSlotCount; ++s)
+        EXPECT_EQ(DataLineText(NativeLine(DataPinSlot{s})), datasheet.Pins[std::size_t(PinOf(DataPinSlot{s}))])
+            << "slot " << s;
 }
 
 TEST(PinMap, DefaultTextsOfTheSlots)

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <string_view>
 
 namespace romwire {
 namespace {
@@ -43,10 +45,14 @@ TEST(ChipPinouts, FindsAChipByItsSizeAndByEitherPartNumberInAnyCase)
         if (!datasheet.CmosPart.empty()) {
             EXPECT_EQ(FindPinoutByPartNumber(datasheet.CmosPart), chip) << datasheet.CmosPart;
         }
-        std::string lower(datasheet.Part);
-        for (char& c : lower)
-            c = static_cast<char>(c == 'C' ? 'c' : c);
-        EXPECT_EQ(FindPinoutByPartNumber(lower), chip) << lower;
+        for (std::string_view part : {datasheet.Part, datasheet.CmosPart}) {
+            if (part.empty())
+                continue;
+            std::string lower(part);
+            for (char& c : lower)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_EQ(FindPinoutByPartNumber(lower), chip) << lower;
+        }
     }
     for (std::string_view unknown : {"", "27C", "27C0100", "2716 ", "27C1024", "C010"})
         EXPECT_EQ(FindPinoutByPartNumber(unknown), nullptr) << '"' << unknown << '"';

@@ -51,14 +51,10 @@ ColumnChoices Choose(Choice choice, int lines, std::mt19937& random)
 
 class RemapPlanTest : public test::SessionTest {
 protected:
-    // The session's build for `choices`, made as the window makes them: one
-    // reassignment per pin.
+    // The session's build for `choices`, made as the window makes them.
     std::vector<std::uint8_t> SessionBuild(const ColumnChoices& choices)
     {
-        for (int j = 0; j < AddressLineLimit; ++j)
-            session.ReassignAddressPin(AddressSlotOfNativeLine(j), choices.Address[std::size_t(j)]);
-        for (int j = 0; j < DataLineLimit; ++j)
-            session.ReassignDataPin(DataPinSlot{j}, choices.Data[std::size_t(j)]);
+        Reassign(choices.Address, choices.Data);
         EXPECT_EQ(session.Choices(), choices);
         return Build();
     }

@@ -28,15 +28,6 @@ BoardWiring Unwired() { return NativeWiring(AddressLineLimit); }
 
 class RemapSessionTest : public test::SessionTest {
 protected:
-    // One reassignment per pin, as the window makes them.
-    void Apply(const BoardWiring& w)
-    {
-        for (int j = 0; j < 20; ++j)
-            session.ReassignAddressPin(AddressSlotOfNativeLine(j), w.AddressSource[std::size_t(j)]);
-        for (int j = 0; j < 8; ++j)
-            session.ReassignDataPin(DataPinSlot{j}, w.DataSource[std::size_t(j)]);
-    }
-
     // Builds, writes and reads back the saved file.
     std::vector<std::uint8_t> Save()
     {
@@ -189,7 +180,7 @@ TEST_F(RemapSessionTest, RandomOneToOneWiringsMatchTheReference)
             const BoardWiring shuffled = test::RandomWiring(chip.AddressLineCount, random);
             std::copy_n(shuffled.AddressSource.begin(), chip.AddressLineCount, w.AddressSource.begin());
             w.DataSource = shuffled.DataSource;
-            Apply(w);
+            Reassign(w.AddressSource, w.DataSource);
             EXPECT_EQ(Save(), RemapByMeaning(image, w)) << chip.DisplayName << " round " << round;
         }
     }

@@ -1,5 +1,7 @@
 #include "datasheet.h"
 
+#include <algorithm>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -78,5 +80,40 @@ const DatasheetChip& Datasheet(std::string_view part)
 std::map<int, int> AddressPins(const DatasheetChip& chip) { return PinsOf(chip, 'A'); }
 
 std::map<int, int> DataPins(const DatasheetChip& chip) { return PinsOf(chip, 'D'); }
+
+std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip)
+{
+    std::vector<std::pair<int, CpuLine>> pins;
+    for (const auto& [pin, line] : AddressPins(chip))
+        pins.emplace_back(pin, CpuLine{LineKind::Address, line});
+    for (const auto& [pin, line] : DataPins(chip))
+        pins.emplace_back(pin, CpuLine{LineKind::Data, line});
+    std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return pins;
+}
+
+std::map<int, std::string> ShuffledLines(const std::map<int, int>& addressPins, const std::map<int, int>& dataPins,
+                                         std::uint32_t seed)
+{
+    // One generator for both kinds, address lines first: the CLI tests'
+    // seeded wirings depend on this order.
+    std::mt19937 random(seed);
+    std::map<int, std::string> wiring;
+    const auto shuffleOver = [&](const std::map<int, int>& pins, char kind) {
+        std::vector<int> lines;
+        for (const auto& [pin, own] : pins)
+            lines.push_back(own);
+        std::shuffle(lines.begin(), lines.end(), random);
+        std::size_t next = 0;
+        for (const auto& [pin, own] : pins) {
+            std::string line(1, kind);
+            line += std::to_string(lines[next++]);
+            wiring[pin] = line;
+        }
+    };
+    shuffleOver(addressPins, 'A');
+    shuffleOver(dataPins, 'D');
+    return wiring;
+}
 
 } // namespace romwire::test

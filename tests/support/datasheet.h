@@ -4,11 +4,16 @@
 // apart from the engine's own tables, so that the tests hold the program
 // against the datasheets rather than against itself.
 
+#include "wiring.h"
+
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace romwire::test {
@@ -39,5 +44,13 @@ const DatasheetChip& Datasheet(std::string_view part);
 std::map<int, int> AddressPins(const DatasheetChip& chip);
 // The pins that carry a data line, each with the number of its line.
 std::map<int, int> DataPins(const DatasheetChip& chip);
+// The pins that take a CPU line, each with its native line, in pin order.
+std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip);
+
+// A random one-to-one wiring from a fixed seed, pin -> CPU line as "A3" or
+// "D5": the lines of `addressPins` shuffled over those pins, then the lines
+// of `dataPins` over theirs. Each pin is given with its native line number.
+std::map<int, std::string> ShuffledLines(const std::map<int, int>& addressPins, const std::map<int, int>& dataPins,
+                                         std::uint32_t seed);
 
 } // namespace romwire::test

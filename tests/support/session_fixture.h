@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,6 +35,16 @@ protected:
         sink.Reports.clear();
         session.BuildBitTables(sink);
         return chip;
+    }
+
+    // One reassignment per column, as the window makes them: native address
+    // line j takes CPU line address[j], native data line j takes data[j].
+    void Reassign(const std::array<int, AddressLineLimit>& address, const std::array<int, DataLineLimit>& data)
+    {
+        for (int j = 0; j < AddressLineLimit; ++j)
+            session.ReassignAddressPin(AddressSlotOfNativeLine(j), address[std::size_t(j)]);
+        for (int j = 0; j < DataLineLimit; ++j)
+            session.ReassignDataPin(DataPinSlot{j}, data[std::size_t(j)]);
     }
 
     // OutputBytes positions 1..OutputSize as they stand.

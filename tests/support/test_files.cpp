@@ -63,6 +63,11 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
         throw std::runtime_error("cannot write test file " + PathToUtf8(path));
 }
 
+void WriteTextFile(const std::filesystem::path& path, const std::string& text)
+{
+    WriteFile(path, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);

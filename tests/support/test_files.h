@@ -34,6 +34,8 @@ private:
 unsigned long ProcessId();
 
 void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+// `text` as it is, no line ends changed.
+void WriteTextFile(const std::filesystem::path& path, const std::string& text);
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path);
 
 // `size` bytes from a fixed seed, different for each seed.

@@ -90,8 +90,7 @@ TEST_F(BehaviourTest, OpeningAnImageOfNoChipsSizeWarnsFirstThenLoadsIt)
     const std::vector<QString> expected = {"open",        "message Oops!", "painted Loading", "progress 10",
                                            "progress 25", "progress 40",   "progress 55",     "progress 70",
                                            "progress 85", "progress 100"};
-    ASSERT_GE(log.size(), expected.size());
-    EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+    ExpectLogStartsWith(expected);
     EXPECT_EQ(window->Session().ImageSize(), 100000);
 
     // Only "Open" leads anywhere: the chip box is enabled, but empty.
@@ -138,10 +137,7 @@ TEST_P(ChipSetupTest, ChoosingTheChipSetsUpEveryPinBoxForIt)
     EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Datasheets32),
-                         [](const ::testing::TestParamInfo<DatasheetChip>& info) {
-                             return "Chip" + std::string(info.param.Part);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryChip, ChipSetupTest, ::testing::ValuesIn(Datasheets32), ChipTestName);
 
 // A pick copies the picked CPU line's column of the source table into the
 // working column of the box's native line, and changes nothing else.
@@ -324,8 +320,7 @@ TEST_F(BehaviourTest, CompletedSaveWritesTheImageAndLeavesStatusEmptyAndProgress
     EXPECT_TRUE(dialogs->Messages.empty());
     const std::vector<QString> expected = {"save",        "painted Saving", "progress 10", "progress 25", "progress 40",
                                            "progress 55", "progress 70",    "progress 85", "progress 100"};
-    ASSERT_GE(log.size(), expected.size());
-    EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+    ExpectLogStartsWith(expected);
 }
 
 TEST_F(BehaviourTest, AnEarlierSetupStaysUsableAfterLoadingAnImageOfNoChipsSize)

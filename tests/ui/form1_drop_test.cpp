@@ -63,8 +63,7 @@ TEST_F(DropTest, ADroppedFileOpensAsIfChosenInTheOpenDialog)
     EXPECT_TRUE(dialogs->OpenQuestions.empty());
     const std::vector<QString> expected = {"painted Loading", "progress 10", "progress 25", "progress 40",
                                            "progress 55",     "progress 70", "progress 85", "progress 100"};
-    ASSERT_GE(log.size(), expected.size());
-    EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+    ExpectLogStartsWith(expected);
     EXPECT_EQ(window->Session().ImageSize(), 131072);
     const std::vector<std::string> dropped = DescribeControls(*window);
     const SessionState session = Snapshot(window->Session());

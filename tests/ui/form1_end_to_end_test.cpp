@@ -1,12 +1,14 @@
 // The whole tool from the window, once per chip: open an image, choose the
 // chip, wire several pins, save, and compare the saved file with the image
-// that a board wired that way needs, worked out here from the wiring alone.
+// that a board wired that way needs, worked out by the reference remap from
+// the picks alone.
 
 #include "reference_remap.h"
 #include "user_actions.h"
 #include "window_fixture.h"
 
 #include <map>
+#include <numeric>
 
 namespace romwire::test {
 namespace {
@@ -21,13 +23,12 @@ TEST_P(EndToEndTest, SavedImageMatchesTheWiringPickedInTheWindow)
     Open(WriteImage("PRG.bin", image));
     ChooseChip();
 
-    // The CPU line reaching each native address line, and each data line.
+    // The CPU line reaching each native address line, and each data line:
+    // its own until picked otherwise.
     BoardWiring wiring;
     wiring.AddressLineCount = chip.AddressLines;
-    for (int n = 0; n < 20; ++n)
-        wiring.AddressSource[std::size_t(n)] = n;
-    for (int n = 0; n < 8; ++n)
-        wiring.DataSource[std::size_t(n)] = n;
+    std::iota(wiring.AddressSource.begin(), wiring.AddressSource.end(), 0);
+    std::iota(wiring.DataSource.begin(), wiring.DataSource.end(), 0);
 
     // A0 and A1 crossed, the top line crossed with A5, A12 -> A7 -> A3 in a ring.
     const std::map<int, int> addressWiring = {{0, 1}, {1, 0}, {top, 5}, {5, top}, {12, 7}, {7, 3}, {3, 12}};
@@ -58,10 +59,7 @@ TEST_P(EndToEndTest, SavedImageMatchesTheWiringPickedInTheWindow)
     EXPECT_EQ(ReadFile(folder / "PRG.bin"), image) << "the opened file is left alone";
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, EndToEndTest, ::testing::ValuesIn(Datasheets32),
-                         [](const ::testing::TestParamInfo<DatasheetChip>& info) {
-                             return "Chip" + std::string(info.param.Part);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryChip, EndToEndTest, ::testing::ValuesIn(Datasheets32), ChipTestName);
 
 } // namespace
 } // namespace romwire::test

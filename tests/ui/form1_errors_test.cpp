@@ -2,7 +2,6 @@
 // image, a file that cannot be written. Each gets one message that says what
 // happened, and leaves nothing half done.
 
-#include "failure_of.h"
 #include "user_actions.h"
 #include "window_fixture.h"
 
@@ -15,11 +14,10 @@ namespace {
 
 class ErrorsTest : public WindowTest {
 protected:
-    // The message the engine gives for loading `path`.
-    static std::string LoadMessage(const std::filesystem::path& path)
+    // What the window says when `path` cannot be loaded for `reason`.
+    static std::string LoadMessage(const std::filesystem::path& path, const std::string& reason)
     {
-        RemapSession probe;
-        return FailureOf([&] { probe.LoadImage(path); }, RemapError::Kind::LoadFailed);
+        return "Cannot load \"" + path.string() + "\": " + reason + ".";
     }
 
     void ExpectOneMessage(const std::string& text)
@@ -33,16 +31,18 @@ protected:
 struct Unloadable {
     const char* Name;
     std::function<std::filesystem::path(const TempFolder&)> Make;
+    std::string Reason;
 };
 
 const std::vector<Unloadable> UnloadableFiles = {
-    {"missing", [](const TempFolder& folder) { return folder / "missing.bin"; }},
-    {"empty", [](const TempFolder& folder) { const auto p = folder / "empty.bin"; WriteFile(p, {}); return p; }},
+    {"missing", [](const TempFolder& folder) { return folder / "missing.bin"; }, "the file does not exist"},
+    {"empty", [](const TempFolder& folder) { const auto p = folder / "empty.bin"; WriteFile(p, {}); return p; },
+     "the file is empty"},
     {"folder", [](const TempFolder& folder) {
          const auto p = folder / "folder.bin";
          std::filesystem::create_directory(p);
          return p;
-     }},
+     }, "it is a folder, not a file"},
 };
 
 TEST_F(ErrorsTest, AFileThatCannotBeLoadedIsNamedWithItsReasonAndChangesNothing)
@@ -61,9 +61,7 @@ TEST_F(ErrorsTest, AFileThatCannotBeLoadedIsNamedWithItsReasonAndChangesNothing)
 
         Open(path);
 
-        const std::string message = LoadMessage(path);
-        ExpectOneMessage(message);
-        EXPECT_NE(message.find(path.string()), std::string::npos);
+        ExpectOneMessage(LoadMessage(path, file.Reason));
         EXPECT_EQ(DescribeControls(*window), controls);
         EXPECT_TRUE(Snapshot(window->Session()) == session);
         EXPECT_EQ(std::count(log.begin(), log.end(), QStringLiteral("painted Loading")), 0);
@@ -76,7 +74,7 @@ TEST_F(ErrorsTest, AFileThatCannotBeLoadedAtStartLeavesTheStartState)
 
     Open(folder / "missing.bin");
 
-    ExpectOneMessage(LoadMessage(folder / "missing.bin"));
+    ExpectOneMessage(LoadMessage(folder / "missing.bin", "the file does not exist"));
     EXPECT_EQ(DescribeControls(*window), start);
     EXPECT_EQ(window->Session().ImageSize(), 0);
 }

@@ -3,8 +3,6 @@
 // burn written out, that file giving romwire-cli the very bytes the window
 // saves, and the files refused with their file, line or pin and reason.
 
-#include "board_wiring.h"
-#include "chip_pinouts.h"
 #include "cli_process.h"
 #include "user_actions.h"
 #include "window_fixture.h"
@@ -12,8 +10,6 @@
 
 #include <QAction>
 #include <QMenu>
-
-#include <fstream>
 
 namespace romwire::test {
 namespace {
@@ -31,7 +27,7 @@ protected:
 
     std::filesystem::path PutWiring(const std::string& name, const std::string& text) const
     {
-        std::ofstream(folder / name, std::ios::binary) << text;
+        WriteTextFile(folder / name, text);
         return folder / name;
     }
 
@@ -161,7 +157,10 @@ TEST_F(WiringFilesTest, ALoadedFileIsPickedPinByPinAndSavingWritesWhatTheTablesH
     Open(image);
     ASSERT_EQ(AddressBox(17).Text(), "A0");
     SaveWiring(folder / "native.txt");
-    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), PinWiring(NativeWiring(17), *FindPinoutByPartNumber("27C010")));
+    Wiring native;
+    for (const auto& [pin, line] : UsedPins(Datasheet("27C010")))
+        native.Connect(pin, line);
+    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), native);
     EXPECT_TRUE(dialogs->Messages.empty());
 }
 
@@ -191,10 +190,7 @@ TEST_P(WiringFileAndCliTest, TheSavedWiringGivesRomwireCliTheBytesThatTheWindowS
     EXPECT_NE(ReadFile(folder / "window.bin"), ReadFile(folder / (part + ".bin")));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryChip, WiringFileAndCliTest, ::testing::ValuesIn(Datasheets32),
-                         [](const ::testing::TestParamInfo<DatasheetChip>& info) {
-                             return "Chip" + std::string(info.param.Part);
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryChip, WiringFileAndCliTest, ::testing::ValuesIn(Datasheets32), ChipTestName);
 
 TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNothingIsApplied)
 {
@@ -203,27 +199,32 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
     PickWithMouse(DataBox(2), 4);
     struct Refused {
         const char* Name;
-        std::string Text; // the file's text; none: no such file
-        std::string Message; // after the file's path
+        std::optional<std::string> Text; // the file's text; none: no such file
+        const char* Prefix;               // before the file's path
+        std::string Message;              // after it
     };
+    const char* const unreadable = "Cannot load the wiring file: ";
+    const char* const unfit = "The wiring in \"";
+    const char* const unloadable = "Cannot load \"";
     const std::string noPin = "\n\nNo pin was changed.";
     const std::vector<Refused> files = {
-        {"parse error", "11=A0\n12=A1\n13=Q1\n",
+        {"parse error", "11=A0\n12=A1\n13=Q1\n", unreadable,
          ":3: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"." + noPin},
-        {"pin twice", "11=A0\n# again\n11=A2\n", ":3: expected each pin once, but pin 11 is already wired on line 1." + noPin},
-        {"VPP pin", "11=A0\n1=A3\n", "\" does not fit the 27C010:\npin 1 is VPP on the 27C010." + noPin},
-        {"A17 on a 27C010", "5=A17\n", "\" does not fit the 27C010:\npin 5 cannot take A17: the 27C010 has address "
-                                      "lines A0 to A16 only." + noPin},
-        {"data line on an address pin", "12=D1\n",
+        {"pin twice", "11=A0\n# again\n11=A2\n", unreadable,
+         ":3: expected each pin once, but pin 11 is already wired on line 1." + noPin},
+        {"VPP pin", "11=A0\n1=A3\n", unfit, "\" does not fit the 27C010:\npin 1 is VPP on the 27C010." + noPin},
+        {"A17 on a 27C010", "5=A17\n", unfit,
+         "\" does not fit the 27C010:\npin 5 cannot take A17: the 27C010 has address lines A0 to A16 only." + noPin},
+        {"data line on an address pin", "12=D1\n", unfit,
          "\" does not fit the 27C010:\npin 12 is address pin A0, so it cannot take data line D1." + noPin},
-        {"address line on a data pin", "14=A1\n",
+        {"address line on a data pin", "14=A1\n", unfit,
          "\" does not fit the 27C010:\npin 14 is data pin D1, so it cannot take address line A1." + noPin},
-        {"pin outside the package", "40=A1\n",
+        {"pin outside the package", "40=A1\n", unfit,
          "\" does not fit the 27C010:\npin 40 is not on the 32-pin package, whose pins are 1 to 32." + noPin},
-        {"power pin", "16=A0\n", "\" does not fit the 27C010:\npin 16 is GND on the 27C010." + noPin},
-        {"several reasons", "30=A2\n11=A0\n31=A3\n",
+        {"power pin", "16=A0\n", unfit, "\" does not fit the 27C010:\npin 16 is GND on the 27C010." + noPin},
+        {"several reasons", "30=A2\n11=A0\n31=A3\n", unfit,
          "\" does not fit the 27C010:\npin 30 is NC on the 27C010.\npin 31 is /PGM on the 27C010." + noPin},
-        {"missing", "", "\": the file does not exist." + noPin},
+        {"missing", std::nullopt, unloadable, "\": the file does not exist." + noPin},
     };
     const std::vector<std::string> controls = DescribeControls(*window);
     const ColumnChoices columns = window->Session().Choices();
@@ -232,18 +233,14 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
         const Refused& refused = files[i];
         SCOPED_TRACE(refused.Name);
         const std::string name = "refused" + std::to_string(i) + ".txt";
-        const auto path = std::string(refused.Name) == "missing" ? folder / name : PutWiring(name, refused.Text);
+        const auto path = refused.Text ? PutWiring(name, *refused.Text) : folder / name;
         dialogs->Messages.clear();
 
         LoadWiring(path);
 
         ASSERT_EQ(dialogs->Messages.size(), 1u);
         EXPECT_EQ(dialogs->Messages[0].Title, "romwire");
-        const std::string message = dialogs->Messages[0].Text.toStdString();
-        const std::string start = refused.Message.starts_with(':') ? "Cannot load the wiring file: " + path.string()
-                                : refused.Message.starts_with("\" does") ? "The wiring in \"" + path.string()
-                                                                         : "Cannot load \"" + path.string();
-        EXPECT_EQ(message, start + refused.Message);
+        EXPECT_EQ(dialogs->Messages[0].Text.toStdString(), refused.Prefix + path.string() + refused.Message);
         EXPECT_EQ(DescribeControls(*window), controls);
         EXPECT_TRUE(window->Session().Choices() == columns);
     }
@@ -264,14 +261,16 @@ TEST_F(WiringFilesTest, AWiringNoFileCanStateOrNoPlaceCanTakeIsReportedAndNothin
     SaveWiring(folder / "board.txt");
     SaveWiring(folder / "no-such-folder" / "board.txt");
 
+    // Into a folder that is not there, the wiring is refused before the folder.
     ASSERT_EQ(dialogs->Messages.size(), 2u);
-    EXPECT_EQ(dialogs->Messages[0].Text.toStdString(),
-              "The wiring that \"Save\" would burn cannot be written as a wiring file for the 27C010; some of its "
-              "pins were picked while the boxes held another chip's setup:\n"
-              "pin 1 is VPP on the 27C010.\n"
-              "pin 2 cannot take A19: the 27C010 has address lines A0 to A16 only.\n\n"
-              "Nothing was saved. Open the image again to start from the chip's own wiring, then choose the target "
-              "chip again.");
+    for (const ScriptedDialogs::Message& message : dialogs->Messages)
+        EXPECT_EQ(message.Text.toStdString(),
+                  "The wiring that \"Save\" would burn cannot be written as a wiring file for the 27C010; some of its "
+                  "pins were picked while the boxes held another chip's setup:\n"
+                  "pin 1 is VPP on the 27C010.\n"
+                  "pin 2 cannot take A19: the 27C010 has address lines A0 to A16 only.\n\n"
+                  "Nothing was saved. Open the image again to start from the chip's own wiring, then choose the target "
+                  "chip again.");
     EXPECT_EQ(folder.Entries(), files);
 
     Open(folder / "small.bin");

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -29,11 +30,9 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace romwire::test {
 
-// The pin beside each address-pin box Combo2(s) and each data-pin box
-// Combo3(s), as the window draws them.
+// The pin beside each address-pin box Combo2(s), as the window draws them.
 inline constexpr std::array<int, 20> AddressSlotPins = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
                                                         11, 12, 23, 25, 26, 27, 28, 29, 30, 31};
-inline constexpr std::array<int, 8> DataSlotPins = {13, 14, 15, 17, 18, 19, 20, 21};
 
 // The datasheet's text for the pin of address slot `slot` on `chip`:
 // "A12", or a function such as "VPP".
@@ -69,6 +68,13 @@ protected:
     // Clicks "Save" and confirms `path` in the dialog.
     void SaveTo(const std::filesystem::path& path);
 
+    // The log begins with `expected`; what follows it is not looked at.
+    void ExpectLogStartsWith(const std::vector<QString>& expected) const
+    {
+        ASSERT_GE(log.size(), expected.size()) << "the log is shorter than expected";
+        EXPECT_EQ(std::vector<QString>(log.begin(), log.begin() + std::ptrdiff_t(expected.size())), expected);
+    }
+
     TempFolder folder;
     // The dialogs' questions and messages, the progress bar's values
     // ("progress 10") and what the status label painted ("painted Loading"),
@@ -82,6 +88,12 @@ private:
 };
 
 QString ToQString(const std::filesystem::path& path);
+
+// Names the tests of a chip by its part number: "Chip27C010".
+inline std::string ChipTestName(const ::testing::TestParamInfo<DatasheetChip>& info)
+{
+    return "Chip" + std::string(info.param.Part);
+}
 
 // One line per control of the window: name, geometry, enabled state, text
 // and entries, so that two states compare as lists.

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #endif
@@ -21,7 +19,7 @@ class WiringFileTest : public ::testing::Test {
 protected:
     std::filesystem::path Put(const std::string& name, const std::string& text)
     {
-        std::ofstream(folder / name, std::ios::binary) << text;
+        test::WriteTextFile(folder / name, text);
         return folder / name;
     }
 

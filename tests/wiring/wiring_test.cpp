@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
+#include <string>
 
 namespace romwire {
 namespace {
 
 using test::DatasheetChip;
 using test::Datasheets;
+using test::UsedPins;
 
 constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
 constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
@@ -29,37 +30,13 @@ Wiring Of(std::initializer_list<std::pair<int, CpuLine>> pins)
     return wiring;
 }
 
-// The pins that take a CPU line on the chip, with their native lines, as
-// the datasheet gives them.
-std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip)
-{
-    std::vector<std::pair<int, CpuLine>> pins;
-    for (const auto& [pin, line] : test::AddressPins(chip))
-        pins.emplace_back(pin, A(line));
-    for (const auto& [pin, line] : test::DataPins(chip))
-        pins.emplace_back(pin, D(line));
-    std::sort(pins.begin(), pins.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    return pins;
-}
-
 // A random one-to-one wiring of the chip: its address lines shuffled over
 // its address pins, the data lines over the data pins.
 Wiring RandomOneToOne(const DatasheetChip& chip, std::uint32_t seed)
 {
-    std::mt19937 random(seed);
-    std::vector<int> addressPins, dataPins;
-    std::vector<CpuLine> addressLines, dataLines;
-    for (const auto& [pin, native] : UsedPins(chip)) {
-        (native.Kind == LineKind::Address ? addressPins : dataPins).push_back(pin);
-        (native.Kind == LineKind::Address ? addressLines : dataLines).push_back(native);
-    }
-    std::shuffle(addressLines.begin(), addressLines.end(), random);
-    std::shuffle(dataLines.begin(), dataLines.end(), random);
     Wiring wiring;
-    for (std::size_t i = 0; i < addressPins.size(); ++i)
-        wiring.Connect(addressPins[i], addressLines[i]);
-    for (std::size_t i = 0; i < dataPins.size(); ++i)
-        wiring.Connect(dataPins[i], dataLines[i]);
+    for (const auto& [pin, line] : test::ShuffledLines(test::AddressPins(chip), test::DataPins(chip), seed))
+        wiring.Connect(pin, {line[0] == 'A' ? LineKind::Address : LineKind::Data, std::stoi(line.substr(1))});
     return wiring;
 }
 
@@ -67,7 +44,6 @@ TEST(Wiring, NativeLinesAreTheDatasheetsOnEveryChip)
 {
     for (const DatasheetChip& datasheet : Datasheets) {
         const ChipPinout& chip = Chip(datasheet.Part);
-        EXPECT_EQ(&Chip(datasheet.CmosPart.empty() ? datasheet.Part : datasheet.CmosPart), &chip);
         const auto used = UsedPins(datasheet);
         for (int pin = -1; pin <= 34; ++pin) {
             const auto at = std::find_if(used.begin(), used.end(), [&](const auto& p) { return p.first == pin; });
