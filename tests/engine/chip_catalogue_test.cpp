@@ -57,13 +57,12 @@ TEST(ChipCatalogue, EverySlotShowsWhatTheDatasheetPutsOnItsPin)
                 EXPECT_EQ(fixed, function) << datasheet.Part << " slot " << s;
             }
         }
+        // The data slots are no chip's own, so every datasheet must put
+        // D0..D7 on the same pins.
+        for (int s = 0; s < DataPinSlotCount; ++s)
+            EXPECT_EQ(DataLineText(NativeLine(DataPinSlot{s})), datasheet.Pins[std::size_t(PinOf(DataPinSlot{s}))])
+                << datasheet.Part << " slot " << s;
     }
-    // The data slots are no chip's own: every 32-pin chip has D0..D7 on the
-    // same pins.
-    const test::DatasheetChip& datasheet = test::Datasheets32.front();
-    for (int s = 0; s < DataPinSlotCount; ++s)
-        EXPECT_EQ(DataLineText(NativeLine(DataPinSlot{s})), datasheet.Pins[std::size_t(PinOf(DataPinSlot{s}))])
-            << "slot " << s;
 }
 
 TEST(PinMap, DefaultTextsOfTheSlots)
