@@ -23,7 +23,6 @@ namespace romwire {
 namespace {
 
 using test::FailureOf;
-using test::RandomBytes;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
@@ -165,7 +164,7 @@ TEST_F(ImageFileTest, NonAsciiNamesLoadAndSave)
 TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
 {
     const auto out = folder / "Output.bin";
-    WriteFile(out, RandomBytes(100, 2));
+    WriteFile(out, test::RandomBytes(100, 2));
 #if defined(_WIN32)
     // What Windows keeps of a file beside its bytes is its attributes.
     ASSERT_TRUE(::SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_HIDDEN));
