@@ -94,16 +94,16 @@ TEST(PinMap, AddressSlotOfNativeLineIsTheSlotOfThatLine)
 
 TEST(PinMap, PinsOfTheSlotsAndTheFixedPins)
 {
-    const std::vector<int> addressPins = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 23, 25, 26, 27, 28, 29, 30, 31};
-    const std::vector<int> dataPins = {13, 14, 15, 17, 18, 19, 20, 21};
+    ASSERT_EQ(test::AddressSlotPins.size(), std::size_t(AddressPinSlotCount));
+    ASSERT_EQ(test::DataSlotPins.size(), std::size_t(DataPinSlotCount));
     for (int s = 0; s < AddressPinSlotCount; ++s) {
         const int pin = PinOf(AddressPinSlot{s});
-        EXPECT_EQ(pin, addressPins[std::size_t(s)]);
+        EXPECT_EQ(pin, test::AddressSlotPins[std::size_t(s)]);
         EXPECT_EQ(Dip32PinAt(pin)->Role, PinRole::AddressPin);
         EXPECT_EQ(Dip32PinAt(pin)->Slot, s);
     }
     for (int s = 0; s < DataPinSlotCount; ++s)
-        EXPECT_EQ(PinOf(DataPinSlot{s}), dataPins[std::size_t(s)]);
+        EXPECT_EQ(PinOf(DataPinSlot{s}), test::DataSlotPins[std::size_t(s)]);
 
     const std::vector<std::pair<int, std::string>> fixed = {{16, "GND"}, {22, "/CE"}, {24, "/OE"}, {32, "VCC"}};
     for (const auto& [pin, text] : fixed) {

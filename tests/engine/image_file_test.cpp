@@ -1,6 +1,9 @@
+// The image-file functions on real files: what they refuse to read and
+// why, and that a save replaces the file whole or leaves it as it was.
+
 #include "failure_of.h"
 #include "image_file.h"
-#include "remap_session.h"
+#include "remap_error.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +13,6 @@
 
 #if defined(_WIN32)
 #include <windows.h>
-// A macro for LoadImageA, which would rename RemapSession::LoadImage here.
-#undef LoadImage
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -22,7 +23,6 @@ namespace romwire {
 namespace {
 
 using test::FailureOf;
-using test::RandomBytes;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
@@ -73,29 +73,27 @@ void AsOrdinaryUser(const TempFolder& folder, Check check)
 
 class ImageFileTest : public ::testing::Test {
 protected:
-    // Loads `path`, expects the failure, and checks that the message names the
-    // file and the reason and that the loaded image is still there.
+    // Reads `path` as an image, expects the failure, and checks that the
+    // message names the file and the reason.
     void ExpectLoadRefused(const std::filesystem::path& path, const std::string& reason)
     {
         const std::string message =
-            FailureOf([&] { session.LoadImage(path); }, RemapError::Kind::LoadFailed);
+            FailureOf([&] { ReadImageFile(path, MaxImageSize); }, RemapError::Kind::LoadFailed);
         EXPECT_NE(message.find(path.string()), std::string::npos) << message;
         EXPECT_NE(message.find(reason), std::string::npos) << message;
-        EXPECT_EQ(session.ImageSize(), 5);
-        EXPECT_EQ(session.ImageBytes(5), 0x55);
     }
 
-    void SetUp() override
+    // The message of the failure to write `image` to `path`.
+    std::string WriteRefusal(const std::filesystem::path& path)
     {
-        WriteFile(folder / "good.bin", {1, 2, 3, 4, 0x55});
-        session.LoadImage(folder / "good.bin");
-        test::RecordingSink sink;
-        session.BuildBitTables(sink);
-        session.BuildOutput(sink);
+        return FailureOf([&] { WriteImageFile(path, image); }, RemapError::Kind::WriteFailed);
     }
 
+    // A file beside those of each test, which no save may disturb.
+    void SetUp() override { WriteFile(folder / "good.bin", image); }
+
+    const std::vector<std::uint8_t> image = {1, 2, 3, 4, 0x55};
     TempFolder folder;
-    RemapSession session;
 };
 
 TEST_F(ImageFileTest, LoadRefusesWhatIsNoImage)
@@ -152,61 +150,31 @@ TEST_F(ImageFileTest, LoadRefusesAnUnreadableFile)
 #endif
 }
 
-TEST_F(ImageFileTest, LoadReportsLackOfMemoryAndKeepsTheImage)
-{
-    if (test::UnderAddressSanitizer())
-        GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
-#if defined(_WIN32)
-    GTEST_SKIP() << "the cap on a process's address space is POSIX's setrlimit; Windows has none for one process "
-                    "short of a job object, which this test does not set up";
-#else
-    WriteFile(folder / "chip.bin", RandomBytes(1048576, 1));
-    // In a child: its address space is capped so that the 112 MiB of tables
-    // of a 1 MiB image cannot be had.
-    auto loadCapped = [&] {
-        const rlimit cap{64u << 20, 64u << 20};
-        ::setrlimit(RLIMIT_AS, &cap);
-        try {
-            session.LoadImage(folder / "chip.bin");
-        } catch (const RemapError& e) {
-            const std::string message = e.what();
-            const bool named = message.find("chip.bin") != std::string::npos
-                            && message.find("not enough memory") != std::string::npos;
-            std::_Exit(named && session.ImageSize() == 5 ? 0 : 2);
-        }
-        std::_Exit(3);
-    };
-    EXPECT_EXIT(loadCapped(), ::testing::ExitedWithCode(0), "");
-#endif
-}
-
 TEST_F(ImageFileTest, NonAsciiNamesLoadAndSave)
 {
     const auto in = folder / "Zelda – Ocarina ÄÖÜ 日本.bin";
     const auto out = folder / "Ausgabe – ÄÖÜ 日本.bin";
     WriteFile(in, {9, 8, 7});
-    session.LoadImage(in);
-    test::RecordingSink sink;
-    session.BuildBitTables(sink);
-    session.BuildOutput(sink);
-    session.WriteOutput(out);
+    const std::vector<std::uint8_t> bytes = ReadImageFile(in, MaxImageSize);
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{9, 8, 7}));
+    WriteImageFile(out, bytes);
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{9, 8, 7}));
 }
 
 TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
 {
     const auto out = folder / "Output.bin";
-    WriteFile(out, RandomBytes(100, 2));
+    WriteFile(out, test::RandomBytes(100, 2));
 #if defined(_WIN32)
     // What Windows keeps of a file beside its bytes is its attributes.
     ASSERT_TRUE(::SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    session.WriteOutput(out);
+    WriteImageFile(out, image);
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{1, 2, 3, 4, 0x55}));
     EXPECT_NE(::GetFileAttributesW(out.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 #else
     std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                                           | std::filesystem::perms::group_read);
-    session.WriteOutput(out);
+    WriteImageFile(out, image);
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{1, 2, 3, 4, 0x55}));
     EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
@@ -217,24 +185,23 @@ TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
 
 TEST_F(ImageFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile)
 {
-    const std::string missing = (folder / "no-such-folder" / "Output.bin").string();
-    std::string message = FailureOf([&] { session.WriteOutput(missing); }, RemapError::Kind::WriteFailed);
-    EXPECT_NE(message.find(missing), std::string::npos) << message;
-    EXPECT_NE(message.find("folder does not exist"), std::string::npos) << message;
-
     std::filesystem::create_directory(folder / "taken.bin");
-    message = FailureOf([&] { session.WriteOutput(folder / "taken.bin"); }, RemapError::Kind::WriteFailed);
-    EXPECT_NE(message.find("folder of that name"), std::string::npos) << message;
-    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.bin"));
-
 #if defined(_WIN32)
     const std::filesystem::path device = "NUL";
 #else
     const std::filesystem::path device = "/dev/null";
 #endif
-    message = FailureOf([&] { session.WriteOutput(device); }, RemapError::Kind::WriteFailed);
-    EXPECT_NE(message.find("not a regular file"), std::string::npos) << message;
-
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {folder / "no-such-folder" / "Output.bin", "folder does not exist"},
+        {folder / "taken.bin", "folder of that name"},
+        {device, "not a regular file"},
+    };
+    for (const auto& [path, reason] : cases) {
+        const std::string message = WriteRefusal(path);
+        EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+        EXPECT_NE(message.find(reason), std::string::npos) << message;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.bin"));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"good.bin", "taken.bin"}));
 }
 
@@ -247,7 +214,7 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     const auto readonly = folder / "readonly.bin";
     WriteFile(readonly, {42});
     ASSERT_TRUE(::SetFileAttributesW(readonly.c_str(), FILE_ATTRIBUTE_READONLY));
-    std::string message = FailureOf([&] { session.WriteOutput(readonly); }, RemapError::Kind::WriteFailed);
+    std::string message = WriteRefusal(readonly);
     EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
     EXPECT_EQ(ReadFile(readonly), std::vector<std::uint8_t>{42});
     ::SetFileAttributesW(readonly.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -256,7 +223,7 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     WriteFile(busy, {43});
     HeldOpen held(busy);
     ASSERT_TRUE(held.IsOpen());
-    message = FailureOf([&] { session.WriteOutput(busy); }, RemapError::Kind::WriteFailed);
+    message = WriteRefusal(busy);
     EXPECT_NE(message.find("busy.bin"), std::string::npos) << message;
     held.Release();
     EXPECT_EQ(ReadFile(busy), std::vector<std::uint8_t>{43});
@@ -276,10 +243,9 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     WriteFile(readonly, {42});
     std::filesystem::permissions(readonly, perms::owner_read | perms::others_read);
     AsOrdinaryUser(folder, [&] {
-        const std::string message =
-            FailureOf([&] { session.WriteOutput(folder / "locked" / "Output.bin"); }, RemapError::Kind::WriteFailed);
+        const std::string message = WriteRefusal(folder / "locked" / "Output.bin");
         EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
-        FailureOf([&] { session.WriteOutput(readonly); }, RemapError::Kind::WriteFailed);
+        WriteRefusal(readonly);
         EXPECT_EQ(ReadFile(readonly), std::vector<std::uint8_t>{42});
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "open"), {}), 1);
     });
@@ -300,7 +266,7 @@ TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
         const rlimit cap{3, 3};
         ::setrlimit(RLIMIT_FSIZE, &cap);
         try {
-            session.WriteOutput(out);
+            WriteImageFile(out, image);
         } catch (const RemapError& e) {
             const std::string message = e.what();
             const bool named = message.find(out.string()) != std::string::npos
@@ -321,7 +287,7 @@ TEST_F(ImageFileTest, ANameTooLongIsRefusedAsSuch)
 {
     const auto name = folder / (std::string(300, 'n') + ".bin");
     ExpectLoadRefused(name, "file name too long");
-    const std::string message = FailureOf([&] { session.WriteOutput(name); }, RemapError::Kind::WriteFailed);
+    const std::string message = WriteRefusal(name);
     EXPECT_NE(message.find("file name too long"), std::string::npos) << message;
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"good.bin"});
 }

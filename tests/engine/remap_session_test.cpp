@@ -13,6 +13,10 @@
 #include <numeric>
 #include <random>
 
+#if !defined(_WIN32)
+#include <sys/resource.h>
+#endif
+
 namespace romwire {
 namespace {
 
@@ -410,6 +414,35 @@ TEST_F(RemapSessionTest, FailedLoadLeavesTheSessionAsItWas)
     BoardWiring w = Unwired();
     w.DataSource[0] = 3;
     EXPECT_EQ(Save(), RemapByMeaning(image, w));
+}
+
+TEST_F(RemapSessionTest, LoadReportsLackOfMemoryAndKeepsTheImage)
+{
+    if (test::UnderAddressSanitizer())
+        GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+#if defined(_WIN32)
+    GTEST_SKIP() << "the cap on a process's address space is POSIX's setrlimit; Windows has none for one process "
+                    "short of a job object, which this test does not set up";
+#else
+    Load({1, 2, 3, 4, 0x55});
+    const auto chip = Put(RandomBytes(1048576, 1), "chip.bin");
+    // In a child: its address space is capped so that the 112 MiB of tables
+    // of a 1 MiB image cannot be had.
+    auto loadCapped = [&] {
+        const rlimit cap{64u << 20, 64u << 20};
+        ::setrlimit(RLIMIT_AS, &cap);
+        try {
+            session.LoadImage(chip);
+        } catch (const RemapError& e) {
+            const std::string message = e.what();
+            const bool named = message.find("chip.bin") != std::string::npos
+                            && message.find("not enough memory") != std::string::npos;
+            std::_Exit(named && session.ImageSize() == 5 ? 0 : 2);
+        }
+        std::_Exit(3);
+    };
+    EXPECT_EXIT(loadCapped(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 } // namespace

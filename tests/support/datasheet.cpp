@@ -52,6 +52,15 @@ std::map<int, int> PinsOf(const DatasheetChip& chip, char kind)
     return pins;
 }
 
+// The pin numbers of `pins`, in pin order.
+std::vector<int> InPinOrder(const std::map<int, int>& pins)
+{
+    std::vector<int> numbers;
+    for (const auto& [pin, line] : pins)
+        numbers.push_back(pin);
+    return numbers;
+}
+
 } // namespace
 
 const std::array<DatasheetChip, 10> Datasheets = {{
@@ -115,5 +124,9 @@ std::map<int, std::string> ShuffledLines(const std::map<int, int>& addressPins, 
     shuffleOver(dataPins, 'D');
     return wiring;
 }
+
+// After Datasheets, which they are read from.
+const std::vector<int> AddressSlotPins = InPinOrder(AddressPins(Datasheet("27C080")));
+const std::vector<int> DataSlotPins = InPinOrder(DataPins(Datasheet("27C080")));
 
 } // namespace romwire::test

@@ -47,6 +47,12 @@ std::map<int, int> DataPins(const DatasheetChip& chip);
 // The pins that take a CPU line, each with its native line, in pin order.
 std::vector<std::pair<int, CpuLine>> UsedPins(const DatasheetChip& chip);
 
+// The pin beside each box of the window's 32-pin drawing, by slot: the
+// address slots are the pins that carry an address line on the 27C080, which
+// has all twenty, and the data slots those of D0 to D7, each in pin order.
+extern const std::vector<int> AddressSlotPins;
+extern const std::vector<int> DataSlotPins;
+
 // A random one-to-one wiring from a fixed seed, pin -> CPU line as "A3" or
 // "D5": the lines of `addressPins` shuffled over those pins, then the lines
 // of `dataPins` over theirs. Each pin is given with its native line number.

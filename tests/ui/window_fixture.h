@@ -30,10 +30,6 @@ inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << tex
 
 namespace romwire::test {
 
-// The pin beside each address-pin box Combo2(s), as the window draws them.
-inline constexpr std::array<int, 20> AddressSlotPins = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                                        11, 12, 23, 25, 26, 27, 28, 29, 30, 31};
-
 // The datasheet's text for the pin of address slot `slot` on `chip`:
 // "A12", or a function such as "VPP".
 std::string AddressSlotFunction(const DatasheetChip& chip, int slot);
