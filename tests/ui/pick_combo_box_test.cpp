@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace romwire::test {
@@ -157,52 +158,56 @@ TEST_F(PickComboBoxTest, TheTextFieldTakesNoTyping)
     ExpectNoPick(QStringLiteral("A6"));
 }
 
-TEST_F(PickComboBoxTest, EnterOverAShownTextNamingAnotherEntryIsNoPick)
-{
-    ShowDefault(QStringLiteral("A6"));
-    ClickIntoTextField(box);
+// A gesture on the closed box over a shown text that names another entry
+// than Qt's current one: the user first clicks into the text field of the
+// box or of the other box, then makes the gesture, which is no pick.
+struct NoPickGesture {
+    const char* Name;
+    bool IntoTheBox;
+    void (*Make)(PickComboBox& box, PickComboBox& other);
+};
 
-    PressKey(box, Qt::Key_Return);
+const NoPickGesture NoPickGestures[] = {
+    {"EnterOverAShownTextNamingAnotherEntry", true,
+     [](PickComboBox& box, PickComboBox&) { PressKey(box, Qt::Key_Return); }},
+    {"TabOverAShownTextNamingAnotherEntry", true,
+     [](PickComboBox& box, PickComboBox& other) {
+         ASSERT_TRUE(box.hasFocus());
+         PressKey(box, Qt::Key_Tab);
+         EXPECT_TRUE(other.hasFocus());
+     }},
+    {"WheelOverTheClosedUnfocusedBox", false,
+     [](PickComboBox& box, PickComboBox&) {
+         ASSERT_FALSE(box.hasFocus());
+         TurnWheelOver(box, -1);
+         TurnWheelOver(box, -3);
+         TurnWheelOver(box, 2);
+     }},
+    {"WheelOverTheClosedFocusedBox", true,
+     [](PickComboBox& box, PickComboBox&) {
+         TurnWheelOver(box, -1);
+         TurnWheelOver(box, 1);
+         TurnWheelOver(box, 1);
+     }},
+};
+
+void PrintTo(const NoPickGesture& gesture, std::ostream* out) { *out << gesture.Name; }
+
+class PickComboBoxNoPickTest : public PickComboBoxTest, public ::testing::WithParamInterface<NoPickGesture> {};
+
+TEST_P(PickComboBoxNoPickTest, IsNoPick)
+{
+    const NoPickGesture& gesture = GetParam();
+    ShowDefault(QStringLiteral("A6"));
+    ClickIntoTextField(gesture.IntoTheBox ? box : other);
+
+    ASSERT_NO_FATAL_FAILURE(gesture.Make(box, other));
 
     ExpectNoPick(QStringLiteral("A6"));
 }
 
-TEST_F(PickComboBoxTest, TabOverAShownTextNamingAnotherEntryIsNoPick)
-{
-    ShowDefault(QStringLiteral("A6"));
-    ClickIntoTextField(box);
-    ASSERT_TRUE(box.hasFocus());
-
-    PressKey(box, Qt::Key_Tab);
-
-    EXPECT_TRUE(other.hasFocus());
-    ExpectNoPick(QStringLiteral("A6"));
-}
-
-TEST_F(PickComboBoxTest, WheelOverTheClosedUnfocusedBoxIsNoPick)
-{
-    ShowDefault(QStringLiteral("A6"));
-    ClickIntoTextField(other);
-    ASSERT_FALSE(box.hasFocus());
-
-    TurnWheelOver(box, -1);
-    TurnWheelOver(box, -3);
-    TurnWheelOver(box, 2);
-
-    ExpectNoPick(QStringLiteral("A6"));
-}
-
-TEST_F(PickComboBoxTest, WheelOverTheClosedFocusedBoxIsNoPick)
-{
-    ShowDefault(QStringLiteral("A6"));
-    ClickIntoTextField(box);
-
-    TurnWheelOver(box, -1);
-    TurnWheelOver(box, 1);
-    TurnWheelOver(box, 1);
-
-    ExpectNoPick(QStringLiteral("A6"));
-}
+INSTANTIATE_TEST_SUITE_P(Gestures, PickComboBoxNoPickTest, ::testing::ValuesIn(NoPickGestures),
+                         [](const ::testing::TestParamInfo<NoPickGesture>& info) { return info.param.Name; });
 
 struct KeyPress {
     const char* Name;

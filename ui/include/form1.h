@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -52,18 +53,28 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Creates every control of the window at its place, under its object
+    // name, in its start state.
     void MakeControls();
+    void MakePinBoxes();
     void MakeContextMenu();
+    // Connects each control's event to its handler, through Handle.
+    void ConnectHandlers();
     // Every text that a box, button or label of the window can show, with
     // the width of its field.
     std::vector<FittedText> ShownTexts() const;
 
+    // Runs one handler, unless another is running: the one pass over pending
+    // events in Open and Save must not start another handler on a session
+    // between two steps. Every handler goes through it.
+    void Handle(const std::function<void()>& handler);
+
     // The five handlers, each doing its steps in order.
-    void Command1Click(); // Open
-    void Combo1Click();   // the chip chosen
-    void Combo2Click(AddressPinSlot slot);
-    void Combo3Click(DataPinSlot slot);
-    void Command2Click(); // Save
+    void Open();
+    void ChooseChip();
+    void PickAddressLine(AddressPinSlot slot);
+    void PickDataLine(DataPinSlot slot);
+    void Save();
 
     // Open's steps from loading the image on, for a file chosen in the open
     // dialog or dropped on the window.
@@ -76,28 +87,36 @@ private:
     // Applies a wiring file's stated pins as picks, in ascending pin order;
     // a file that does not fit the chip is named with its reasons and
     // nothing of it is applied.
-    void LoadWiringClick();
+    void LoadWiring();
     // Writes the wiring that the engine's tables hold as a wiring file.
-    void SaveWiringClick();
+    void SaveWiring();
+
+    // Brings the enabled state of the target-chip box and "Save" in line
+    // with the window's state.
+    void ShowState();
 
     QString MessageTitle() const;
 
     RemapSession session_;
     std::unique_ptr<WindowDialogs> dialogs_;
-    // Set while a handler runs: the one pass over pending events in Open and
-    // Save must not start another handler on a session between two steps.
+    // Set while a handler runs; see Handle.
     bool handlerRunning_ = false;
+    // An image has been loaded: the target-chip box takes picks from then on.
+    bool imageOpened_ = false;
+    // The chip that the pin boxes were last set up for; "Save" is usable
+    // from the first setup on.
+    std::optional<ChipProfile> boxesChip_;
 
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    PickComboBox* combo1_ = nullptr;
-    std::array<PickComboBox*, AddressPinSlotCount> combo2_{};
-    std::array<PickComboBox*, DataPinSlotCount> combo3_{};
-    QLabel* label3_ = nullptr;
-    QProgressBar* progressBar1_ = nullptr;
+    QPushButton* openButton_ = nullptr;
+    QPushButton* saveButton_ = nullptr;
+    PickComboBox* chipBox_ = nullptr;
+    std::array<PickComboBox*, AddressPinSlotCount> addressBoxes_{};
+    std::array<PickComboBox*, DataPinSlotCount> dataBoxes_{};
+    QLabel* statusLabel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
     QMenu* contextMenu_ = nullptr;
-    QAction* loadWiring_ = nullptr;
-    QAction* saveWiring_ = nullptr;
+    QAction* loadWiringItem_ = nullptr;
+    QAction* saveWiringItem_ = nullptr;
 };
 
 } // namespace romwire

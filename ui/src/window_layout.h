@@ -31,14 +31,15 @@ inline constexpr int ClientHeight = 6615;
 
 inline constexpr QSize ClientSize(ClientWidth / TwipsPerPixel, ClientHeight / TwipsPerPixel);
 
-inline constexpr TwipsRect Shape1{1200, 360, 2535, 5895};       // the chip body
-inline constexpr TwipsRect Shape2{2040, 0, 855, 855};           // the notch circle
-inline constexpr TwipsRect Label2{2040, 0, 855, 375};           // hides the circle's top and the edge beneath it
-inline constexpr TwipsRect Command1{1920, 2400, 1095, 375};     // "Open"
-inline constexpr TwipsRect Combo1{1680, 3120, 1575, 315};       // the target-chip box
-inline constexpr TwipsRect Command2{1920, 3720, 1095, 375};     // "Save"
-inline constexpr TwipsRect Label3{2040, 5280, 855, 255};        // the status label
-inline constexpr TwipsRect ProgressBar1{1680, 5640, 1575, 375};
+// Each named for what it is, with the object name of its control.
+inline constexpr TwipsRect ChipBody{1200, 360, 2535, 5895};     // Shape1
+inline constexpr TwipsRect NotchCircle{2040, 0, 855, 855};      // Shape2
+inline constexpr TwipsRect NotchMask{2040, 0, 855, 375};        // Label2, over the circle's top and the edge below
+inline constexpr TwipsRect OpenButton{1920, 2400, 1095, 375};   // Command1
+inline constexpr TwipsRect ChipBox{1680, 3120, 1575, 315};      // Combo1, the target-chip box
+inline constexpr TwipsRect SaveButton{1920, 3720, 1095, 375};   // Command2
+inline constexpr TwipsRect StatusLabel{2040, 5280, 855, 255};   // Label3
+inline constexpr TwipsRect ProgressBar{1680, 5640, 1575, 375};  // ProgressBar1
 
 // Pins run in two columns of 16 rows from the notch end; a pin's box and
 // its number label share the row's top.
@@ -71,7 +72,7 @@ constexpr bool InWholePixels(TwipsRect r)
         && r.Height % TwipsPerPixel == 0;
 }
 
-constexpr bool CentredOnBody(TwipsRect r) { return 2 * r.Left + r.Width == 2 * Shape1.Left + Shape1.Width; }
+constexpr bool CentredOnBody(TwipsRect r) { return 2 * r.Left + r.Width == 2 * ChipBody.Left + ChipBody.Width; }
 
 constexpr bool Mirrored(TwipsRect left, TwipsRect right)
 {
@@ -88,13 +89,13 @@ constexpr bool Inside(TwipsRect inner, TwipsRect outer)
 
 constexpr bool LayoutIsConsistent()
 {
-    for (TwipsRect r : {Shape1, Shape2, Label2, Command1, Combo1, Command2, Label3, ProgressBar1})
+    for (TwipsRect r : {ChipBody, NotchCircle, NotchMask, OpenButton, ChipBox, SaveButton, StatusLabel, ProgressBar})
         if (!InWholePixels(r) || !CentredOnBody(r))
             return false;
     if (ClientWidth % TwipsPerPixel != 0 || ClientHeight % TwipsPerPixel != 0)
         return false;
     // 360 twips of margin: the body from the top and bottom, the boxes from the sides.
-    if (Shape1.Top != 360 || ClientHeight - (Shape1.Top + Shape1.Height) != 360)
+    if (ChipBody.Top != 360 || ClientHeight - (ChipBody.Top + ChipBody.Height) != 360)
         return false;
     for (int row = 0; row < 16; ++row) {
         const TwipsRect leftBox = PinBox(PinSide::Left, row), rightBox = PinBox(PinSide::Right, row);
@@ -103,16 +104,18 @@ constexpr bool LayoutIsConsistent()
             || !InWholePixels(rightLabel) || !Mirrored(leftBox, rightBox) || !Mirrored(leftLabel, rightLabel))
             return false;
         // Boxes stand outside the body like legs, labels just inside its edge.
-        if (leftBox.Left + leftBox.Width >= Shape1.Left || !Inside(leftLabel, Shape1) || !Inside(rightLabel, Shape1))
+        if (leftBox.Left + leftBox.Width >= ChipBody.Left || !Inside(leftLabel, ChipBody)
+            || !Inside(rightLabel, ChipBody))
             return false;
     }
     if (LeftBoxLeft != 360 || ClientWidth - (RightBoxLeft + PinBoxWidth) != 360)
         return false;
-    for (TwipsRect r : {Command1, Combo1, Command2, Label3, ProgressBar1})
-        if (!Inside(r, Shape1))
+    for (TwipsRect r : {OpenButton, ChipBox, SaveButton, StatusLabel, ProgressBar})
+        if (!Inside(r, ChipBody))
             return false;
     // The mask covers the notch circle's width and ends just below the body's top edge.
-    return Label2.Left == Shape2.Left && Label2.Width == Shape2.Width && Label2.Top + Label2.Height > Shape1.Top;
+    return NotchMask.Left == NotchCircle.Left && NotchMask.Width == NotchCircle.Width
+        && NotchMask.Top + NotchMask.Height > ChipBody.Top;
 }
 } // namespace detail
 
