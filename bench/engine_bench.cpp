@@ -21,6 +21,8 @@
 
 namespace {
 
+using romwire::AddressLineLimit;
+using romwire::DataLineLimit;
 using romwire::RemapSession;
 
 constexpr std::int32_t ImageSize = 1048576;
