@@ -21,6 +21,8 @@
 
 namespace {
 
+using romwire::AddressLineLimit;
+using romwire::DataLineLimit;
 using romwire::RemapSession;
 
 constexpr std::int32_t ImageSize = 1048576;
@@ -114,17 +116,18 @@ void BuildOutput(benchmark::State& state)
     }
 }
 
-// Reads the cells that BuildOutput reads, 8 data and 20 address cells a row,
-// from a copy laid out as the session's working tables are.
+// Reads the cells that BuildOutput reads, a cell per data line and per
+// address line in each row, from a copy laid out as the working tables are.
 void ReadCells(benchmark::State& state)
 {
     RemapSession& session = LoadedSession();
-    std::vector<std::int16_t> data(std::size_t(ImageSize) * 8), address(std::size_t(ImageSize) * 20);
+    std::vector<std::int16_t> data(std::size_t(ImageSize) * DataLineLimit),
+        address(std::size_t(ImageSize) * AddressLineLimit);
     for (std::int32_t r = 0; r < ImageSize; ++r) {
-        for (int j = 0; j < 8; ++j)
-            data[std::size_t(r) * 8 + std::size_t(j)] = session.RemappedDataBits(j, r + 1);
-        for (int j = 0; j < 20; ++j)
-            address[std::size_t(r) * 20 + std::size_t(j)] = session.RemappedAddressBits(j, r);
+        for (int j = 0; j < DataLineLimit; ++j)
+            data[std::size_t(r) * DataLineLimit + std::size_t(j)] = session.RemappedDataBits(j, r + 1);
+        for (int j = 0; j < AddressLineLimit; ++j)
+            address[std::size_t(r) * AddressLineLimit + std::size_t(j)] = session.RemappedAddressBits(j, r);
     }
     for (auto _ : state) {
         std::uint32_t sum = 0;

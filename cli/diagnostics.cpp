@@ -38,7 +38,7 @@ std::string Quoted(const std::filesystem::path& path) { return Quoted(PathToUtf8
 
 std::string FileFailureText(const RemapError& error)
 {
-    switch (error.kind()) {
+    switch (error.Kind()) {
     case RemapError::Kind::LoadFailed:
         return "cannot read " + Quoted(error.Path()) + ": " + error.Reason();
     case RemapError::Kind::WriteFailed:

@@ -49,7 +49,7 @@ void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8
         return;
     }
     try {
-        WriteImageFile(output, bytes);
+        ReplaceFileAtomically(output, bytes);
     } catch (const RemapError& error) {
         throw Failure(FileFailureText(error));
     }

@@ -43,7 +43,7 @@ WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiri
     try {
         remapped = plan.Remap(cpuImage);
     } catch (const RemapError& error) {
-        if (error.kind() != RemapError::Kind::SetupDoesNotFit)
+        if (error.Kind() != RemapError::Kind::SetupDoesNotFit)
             throw;
         return Mismatch(error.what());
     }

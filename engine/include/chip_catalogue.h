@@ -1,10 +1,13 @@
 #pragma once
 
-// The four supported EPROMs, recognised by image size alone.
+// The window's EPROMs, recognised by image size alone: the 32-pin chips of
+// ChipPinouts, each with the address slots whose pins it uses for no line.
 
+#include "chip_pinouts.h"
 #include "pin_map.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -20,27 +23,75 @@ struct FixedSlot {
 };
 
 struct ChipProfile {
-    std::int32_t Capacity;            // exact image length; 2^AddressLineCount
-    std::string_view DisplayName;     // the target-chip box's one entry
-    int AddressLineCount;             // 17..20
+    std::int32_t Capacity;        // exact image length; 2^AddressLineCount
+    std::string_view DisplayName; // the target-chip box's one entry
+    int AddressLineCount;
+    // The slots of the native lines that the chip lacks, from the highest
+    // line down, each with its pin's function on the chip.
     std::span<const FixedSlot> FixedSlots;
+    const ChipPinout* Pinout; // its row of ChipPinouts
 
     friend bool operator==(const ChipProfile& a, const ChipProfile& b) { return a.Capacity == b.Capacity; }
 };
 
 namespace detail {
-inline constexpr std::array<FixedSlot, 3> FixedSlots27C010 = {{{{0}, "VPP"}, {{19}, "/PGM"}, {{18}, "NC"}}};
-inline constexpr std::array<FixedSlot, 2> FixedSlots27C020 = {{{{0}, "VPP"}, {{19}, "/PGM"}}};
-inline constexpr std::array<FixedSlot, 1> FixedSlots27C040 = {{{{0}, "VPP"}}};
+constexpr std::size_t WindowChipCount()
+{
+    std::size_t count = 0;
+    for (const ChipPinout& chip : ChipPinouts)
+        count += chip.PinCount == WindowPackagePins;
+    return count;
+}
+
+struct FixedSlotList {
+    std::array<FixedSlot, AddressPinSlotCount> Slots{};
+    std::size_t Count = 0;
+};
+
+constexpr FixedSlotList FixedSlotsOf(const ChipPinout& chip)
+{
+    FixedSlotList list;
+    for (int line = LargestWindowChip().AddressLineCount - 1; line >= 0; --line) {
+        const AddressPinSlot slot = AddressSlotOfNativeLine(line);
+        const ChipPin pin = chip.Pins[static_cast<std::size_t>(PinOf(slot) - 1)];
+        if (pin.Function != PinFunction::AddressLine)
+            list.Slots[list.Count++] = {slot, PinFunctionName(pin.Function)};
+    }
+    return list;
+}
+
+// Index i in ChipPinouts of the window's chips, in ascending size.
+constexpr std::array<std::size_t, WindowChipCount()> WindowChipRows()
+{
+    std::array<std::size_t, WindowChipCount()> rows{};
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < ChipPinouts.size(); ++i)
+        if (ChipPinouts[i].PinCount == WindowPackagePins)
+            rows[n++] = i;
+    return rows;
+}
+
+inline constexpr std::array<FixedSlotList, WindowChipCount()> FixedSlotLists = [] {
+    std::array<FixedSlotList, WindowChipCount()> lists{};
+    for (std::size_t n = 0; n < lists.size(); ++n)
+        lists[n] = FixedSlotsOf(ChipPinouts[WindowChipRows()[n]]);
+    return lists;
+}();
+
+constexpr std::array<ChipProfile, WindowChipCount()> Catalogue()
+{
+    std::array<ChipProfile, WindowChipCount()> profiles{};
+    for (std::size_t n = 0; n < profiles.size(); ++n) {
+        const ChipPinout& chip = ChipPinouts[WindowChipRows()[n]];
+        profiles[n] = {chip.Size, chip.DisplayName, chip.AddressLineCount,
+                       std::span<const FixedSlot>(FixedSlotLists[n].Slots.data(), FixedSlotLists[n].Count), &chip};
+    }
+    return profiles;
+}
 } // namespace detail
 
-// The four profiles in ascending size.
-inline constexpr std::array<ChipProfile, 4> ChipCatalogue = {{
-    {0x20000, "27C010  128KB", 17, detail::FixedSlots27C010},
-    {0x40000, "27C020  256KB", 18, detail::FixedSlots27C020},
-    {0x80000, "27C040  512KB", 19, detail::FixedSlots27C040},
-    {0x100000, "27C080  1024KB", 20, {}},
-}};
+// The profiles in ascending size.
+inline constexpr std::array<ChipProfile, detail::WindowChipCount()> ChipCatalogue = detail::Catalogue();
 
 // The profile whose Capacity equals size exactly, or none.
 constexpr std::optional<ChipProfile> FindChipBySize(std::int32_t size)
@@ -60,33 +111,7 @@ constexpr std::optional<std::string_view> FixedSlotText(const ChipProfile& chip,
     return std::nullopt;
 }
 
-namespace detail {
-constexpr bool FixedSlotsAreExactlyTheUnusedLines(const ChipProfile& chip)
-{
-    for (int s = 0; s < AddressPinSlotCount; ++s) {
-        const bool unused = NativeLine(AddressPinSlot{s}) >= chip.AddressLineCount;
-        if (unused != FixedSlotText(chip, AddressPinSlot{s}).has_value())
-            return false;
-    }
-    return true;
-}
-
-constexpr bool CatalogueIsConsistent()
-{
-    std::int32_t previous = 0;
-    for (const ChipProfile& chip : ChipCatalogue) {
-        if (chip.AddressLineCount < 17 || chip.AddressLineCount > AddressLineLimit
-            || chip.Capacity != (std::int32_t{1} << chip.AddressLineCount) || chip.Capacity <= previous
-            || !FixedSlotsAreExactlyTheUnusedLines(chip))
-            return false;
-        previous = chip.Capacity;
-    }
-    return true;
-}
-} // namespace detail
-
-static_assert(detail::CatalogueIsConsistent(),
-              "each chip holds 2^AddressLineCount bytes, the catalogue ascends, and a chip's fixed slots are "
-              "exactly the slots whose native line it lacks");
+// The profile's chip in ChipPinouts, a 32-pin one.
+constexpr const ChipPinout& PinoutOf(const ChipProfile& profile) { return *profile.Pinout; }
 
 } // namespace romwire

@@ -2,22 +2,30 @@
 
 // Every common 8-bit EPROM from the 2716 to the 27C080, as the JEDEC
 // pinouts of their datasheets give them: the size, the package and what
-// each pin carries. romwire-cli remaps for any of them; the window knows the
-// four 32-pin chips of its catalogue, which agree with their entries here.
-
-#include "chip_catalogue.h"
-#include "pin_map.h"
+// each pin carries. This table is the one description of a package:
+// romwire-cli remaps for any chip in it, and the window's 32-pin package,
+// its slots and its four chips (pin_map.h, chip_catalogue.h) are derived
+// from its 32-pin rows.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace romwire {
 
-// What a package pin carries. The two double functions are pins that the
-// chip uses for one thing when read and another when programmed.
+// The lines that the engine remaps, a column of its tables each: the CPU's
+// and the largest chip's address lines A0..A19 and data lines D0..D7.
+inline constexpr int AddressLineLimit = 20;
+inline constexpr int DataLineLimit = 8;
+
+// "A" or "D" followed by the line number in decimal, no leading zeros.
+std::string AddressLineText(int line);
+std::string DataLineText(int line);
+
+// What a package pin carries.
 enum class PinFunction {
     AddressLine,
     DataLine,
@@ -28,17 +36,22 @@ enum class PinFunction {
     Vcc,
     Ground,
     NotConnected,
-    ChipEnablePgm,   // "/CE/PGM"
-    OutputEnableVpp, // "/OE/VPP"
 };
 
+// A pin and its functions. A pin of two functions, one when read and one
+// when programmed or in another mode ("/CE/PGM", "/OE/VPP"), has the second
+// in Second. A second function has no line of its own, but for A-1: the
+// address line below A0 that a 16-bit chip's D15 carries in byte mode.
 struct ChipPin {
     PinFunction Function = PinFunction::NotConnected;
     int Line = -1; // the native address or data line; -1 for any other function
+    PinFunction Second = PinFunction::NotConnected; // NotConnected: the pin has one function
     friend constexpr bool operator==(ChipPin, ChipPin) = default;
 };
 
-inline constexpr int MaxPackagePins = 32;
+// The room of a row: the 42 pins and 16 data lines of the widest EPROMs.
+inline constexpr int PinoutPinCapacity = 42;
+inline constexpr int PinoutDataLineCapacity = 16;
 
 struct ChipPinout {
     // The NMOS part number and the CMOS one of the same pinout ("2764",
@@ -46,13 +59,16 @@ struct ChipPinout {
     // pinout of an image of no chip's size.
     std::array<std::string_view, 2> PartNumbers;
     std::string_view DisplayName; // "2764  8KB", as the window names its chips
-    std::int32_t Size;            // bytes: 2^AddressLineCount
+    std::int32_t Size;            // bytes: 2^AddressLineCount words of DataLineCount bits
     int AddressLineCount;
-    int PinCount;                             // 24, 28 or 32
-    std::array<ChipPin, MaxPackagePins> Pins; // pin p at [p - 1]; the rest unused
+    int DataLineCount;                           // 8 for every chip here
+    int PinCount;                                // 24, 28 or 32
+    std::array<ChipPin, PinoutPinCapacity> Pins; // pin p at [p - 1]; the rest unused
 };
 
 namespace detail::pins {
+using Package = std::array<ChipPin, PinoutPinCapacity>;
+
 constexpr ChipPin A(int line) { return {PinFunction::AddressLine, line}; }
 constexpr ChipPin D(int line) { return {PinFunction::DataLine, line}; }
 inline constexpr ChipPin Vpp{PinFunction::Vpp};
@@ -62,56 +78,70 @@ inline constexpr ChipPin Oe{PinFunction::OutputEnable};
 inline constexpr ChipPin Vcc{PinFunction::Vcc};
 inline constexpr ChipPin Gnd{PinFunction::Ground};
 inline constexpr ChipPin Nc{PinFunction::NotConnected};
-inline constexpr ChipPin CePgm{PinFunction::ChipEnablePgm};
-inline constexpr ChipPin OeVpp{PinFunction::OutputEnableVpp};
+inline constexpr ChipPin CePgm{PinFunction::ChipEnable, -1, PinFunction::Pgm};
+inline constexpr ChipPin OeVpp{PinFunction::OutputEnable, -1, PinFunction::Vpp};
 
 // The 24-pin package: pins 18, 20 and 21 differ.
-constexpr std::array<ChipPin, MaxPackagePins> Dip24(ChipPin pin18, ChipPin pin20, ChipPin pin21)
+constexpr Package Dip24(ChipPin pin18, ChipPin pin20, ChipPin pin21)
 {
     return {A(7), A(6), A(5), A(4), A(3), A(2),  A(1),  A(0), D(0),  D(1),  D(2), Gnd,
             D(3), D(4), D(5), D(6), D(7), pin18, A(10), pin20, pin21, A(9), A(8), Vcc};
 }
 
 // The 28-pin package: pins 1, 22, 26 and 27 differ.
-constexpr std::array<ChipPin, MaxPackagePins> Dip28(ChipPin pin1, ChipPin pin22, ChipPin pin26, ChipPin pin27)
+constexpr Package Dip28(ChipPin pin1, ChipPin pin22, ChipPin pin26, ChipPin pin27)
 {
     return {pin1, A(12), A(7), A(6), A(5),  A(4),  A(3),  A(2), A(1), A(0),  D(0),  D(1),  D(2),  Gnd,
             D(3), D(4),  D(5), D(6), D(7), Ce,    A(10), pin22, A(11), A(9), A(8), pin26, pin27, Vcc};
 }
 
 // The 32-pin package: pins 1, 24, 30 and 31 differ.
-constexpr std::array<ChipPin, MaxPackagePins> Dip32(ChipPin pin1, ChipPin pin24, ChipPin pin30, ChipPin pin31)
+constexpr Package Dip32(ChipPin pin1, ChipPin pin24, ChipPin pin30, ChipPin pin31)
 {
     return {pin1, A(16), A(15), A(12), A(7), A(6),  A(5),  A(4),  A(3),  A(2),  A(1),  A(0),  D(0),  D(1),  D(2), Gnd,
             D(3), D(4),  D(5),  D(6),  D(7), Ce,    A(10), pin24, A(11), A(9),  A(8),  A(13), A(14), pin30, pin31, Vcc};
 }
+
+// A 16-bit chip is one more row of the same shape: a Dip40 or Dip42 package
+// written like those above with D0..D15 on its pins, a DataLineCount of 16,
+// its pins of two functions as OeVpp is ({PinFunction::DataLine, 15,
+// PinFunction::AddressLine} for D15/A-1), and any function that no 8-bit
+// chip has (BYTE) added to PinFunction and to FunctionNames. One of an
+// 8-bit chip's size (the 27C1024 beside the 27C010) also needs a lookup by
+// size that tells the two apart, in place of the sizes' strict ascent.
+constexpr std::array<ChipPinout, 10> Rows()
+{
+    return {{
+        {{"2716", "27C16"}, "2716  2KB", 0x800, 11, 8, 24, Dip24(CePgm, Oe, Vpp)},
+        {{"2732", "27C32"}, "2732  4KB", 0x1000, 12, 8, 24, Dip24(Ce, OeVpp, A(11))},
+        {{"2764", "27C64"}, "2764  8KB", 0x2000, 13, 8, 28, Dip28(Vpp, Oe, Nc, Pgm)},
+        {{"27128", "27C128"}, "27128  16KB", 0x4000, 14, 8, 28, Dip28(Vpp, Oe, A(13), Pgm)},
+        {{"27256", "27C256"}, "27256  32KB", 0x8000, 15, 8, 28, Dip28(Vpp, Oe, A(13), A(14))},
+        {{"27512", "27C512"}, "27512  64KB", 0x10000, 16, 8, 28, Dip28(A(15), OeVpp, A(13), A(14))},
+        {{"27C010", ""}, "27C010  128KB", 0x20000, 17, 8, 32, Dip32(Vpp, Oe, Nc, Pgm)},
+        {{"27C020", ""}, "27C020  256KB", 0x40000, 18, 8, 32, Dip32(Vpp, Oe, A(17), Pgm)},
+        {{"27C040", ""}, "27C040  512KB", 0x80000, 19, 8, 32, Dip32(Vpp, Oe, A(17), A(18))},
+        {{"27C080", ""}, "27C080  1024KB", 0x100000, 20, 8, 32, Dip32(A(19), OeVpp, A(17), A(18))},
+    }};
+}
 } // namespace detail::pins
 
 // The chips in ascending size; no two have the same size.
-inline constexpr std::array<ChipPinout, 10> ChipPinouts = {{
-    {{"2716", "27C16"}, "2716  2KB", 0x800, 11, 24, detail::pins::Dip24(detail::pins::CePgm, detail::pins::Oe, detail::pins::Vpp)},
-    {{"2732", "27C32"}, "2732  4KB", 0x1000, 12, 24, detail::pins::Dip24(detail::pins::Ce, detail::pins::OeVpp, detail::pins::A(11))},
-    {{"2764", "27C64"}, "2764  8KB", 0x2000, 13, 28,
-     detail::pins::Dip28(detail::pins::Vpp, detail::pins::Oe, detail::pins::Nc, detail::pins::Pgm)},
-    {{"27128", "27C128"}, "27128  16KB", 0x4000, 14, 28,
-     detail::pins::Dip28(detail::pins::Vpp, detail::pins::Oe, detail::pins::A(13), detail::pins::Pgm)},
-    {{"27256", "27C256"}, "27256  32KB", 0x8000, 15, 28,
-     detail::pins::Dip28(detail::pins::Vpp, detail::pins::Oe, detail::pins::A(13), detail::pins::A(14))},
-    {{"27512", "27C512"}, "27512  64KB", 0x10000, 16, 28,
-     detail::pins::Dip28(detail::pins::A(15), detail::pins::OeVpp, detail::pins::A(13), detail::pins::A(14))},
-    {{"27C010", ""}, "27C010  128KB", 0x20000, 17, 32,
-     detail::pins::Dip32(detail::pins::Vpp, detail::pins::Oe, detail::pins::Nc, detail::pins::Pgm)},
-    {{"27C020", ""}, "27C020  256KB", 0x40000, 18, 32,
-     detail::pins::Dip32(detail::pins::Vpp, detail::pins::Oe, detail::pins::A(17), detail::pins::Pgm)},
-    {{"27C040", ""}, "27C040  512KB", 0x80000, 19, 32,
-     detail::pins::Dip32(detail::pins::Vpp, detail::pins::Oe, detail::pins::A(17), detail::pins::A(18))},
-    {{"27C080", ""}, "27C080  1024KB", 0x100000, 20, 32,
-     detail::pins::Dip32(detail::pins::A(19), detail::pins::OeVpp, detail::pins::A(17), detail::pins::A(18))},
-}};
+inline constexpr std::array<ChipPinout, 10> ChipPinouts = detail::pins::Rows();
 
-// An image of no chip's size is remapped on the 32-pin package with all
-// twenty address lines, as the largest chip has them.
-inline constexpr ChipPinout AnySizePinout = {{"", ""}, "", 0, 20, 32, ChipPinouts.back().Pins};
+// An image of no chip's size is remapped on the largest chip's package with
+// all of its address lines, as the largest chip has them.
+inline constexpr ChipPinout AnySizePinout = {
+    {"", ""}, "", 0, ChipPinouts.back().AddressLineCount, ChipPinouts.back().DataLineCount,
+    ChipPinouts.back().PinCount, ChipPinouts.back().Pins};
+
+// The most pins of any chip's package: a pin number above it is on no chip.
+inline constexpr int MaxPackagePins = [] {
+    int most = 0;
+    for (const ChipPinout& chip : ChipPinouts)
+        most = chip.PinCount > most ? chip.PinCount : most;
+    return most;
+}();
 
 // The chip whose size is `size` exactly, or none.
 constexpr const ChipPinout* FindPinoutBySize(std::int64_t size)
@@ -150,106 +180,97 @@ constexpr std::optional<ChipPin> PinAt(const ChipPinout& chip, int pin)
 }
 
 // The pin that carries native line `line` of the function (an address or
-// data line), or 0 when none does.
+// data line) as its first function, or 0 when none does.
 constexpr int PinOfLine(const ChipPinout& chip, PinFunction function, int line)
 {
-    for (int p = 1; p <= chip.PinCount; ++p)
-        if (chip.Pins[static_cast<std::size_t>(p - 1)] == ChipPin{function, line})
+    for (int p = 1; p <= chip.PinCount; ++p) {
+        const ChipPin pin = chip.Pins[static_cast<std::size_t>(p - 1)];
+        if (pin.Function == function && pin.Line == line)
             return p;
+    }
     return 0;
 }
 
-// "A7", "D3", "VPP", "/PGM", "/CE", "/OE", "VCC", "GND", "NC", "/CE/PGM" or
-// "/OE/VPP".
+namespace detail {
+inline constexpr std::array<std::pair<PinFunction, std::string_view>, 7> FunctionNames = {{
+    {PinFunction::Vpp, "VPP"}, {PinFunction::Pgm, "/PGM"}, {PinFunction::ChipEnable, "/CE"},
+    {PinFunction::OutputEnable, "/OE"}, {PinFunction::Vcc, "VCC"}, {PinFunction::Ground, "GND"},
+    {PinFunction::NotConnected, "NC"},
+}};
+} // namespace detail
+
+// The name of a function that has no line, as datasheets print it: "VPP",
+// "/PGM", "/CE", "/OE", "VCC", "GND" or "NC"; empty for an address or data
+// line, whose name is its line's.
+constexpr std::string_view PinFunctionName(PinFunction function)
+{
+    for (const auto& [named, name] : detail::FunctionNames)
+        if (named == function)
+            return name;
+    return {};
+}
+
+// "A7", "D3", "VPP", "/PGM", "/CE", "/OE", "VCC", "GND" or "NC"; for a pin
+// of two functions both, the second after a slash: "/CE/PGM", "/OE/VPP".
 std::string PinFunctionText(ChipPin pin);
 
-// The window's chip for its catalogue entry, a 32-pin one.
-constexpr const ChipPinout& PinoutOf(const ChipProfile& profile) { return *FindPinoutBySize(profile.Capacity); }
-
 namespace detail {
-constexpr bool PinoutIsConsistent(const ChipPinout& chip)
+constexpr bool IsLine(PinFunction function)
 {
-    if ((chip.PinCount != 24 && chip.PinCount != 28 && chip.PinCount != 32) || chip.AddressLineCount < 0
-        || chip.AddressLineCount > AddressLineLimit)
-        return false;
-    std::array<int, AddressLineLimit> address{};
-    std::array<int, DataLineLimit> data{};
-    for (int p = 1; p <= MaxPackagePins; ++p) {
+    return function == PinFunction::AddressLine || function == PinFunction::DataLine;
+}
+
+// Each line 0..count-1 of the function on exactly one pin, by first
+// functions; a second function no line but A-1.
+constexpr bool LinesAreOnePinEach(const ChipPinout& chip, PinFunction function, int count)
+{
+    std::array<int, AddressLineLimit + PinoutDataLineCapacity> pins{};
+    for (int p = 1; p <= chip.PinCount; ++p) {
         const ChipPin pin = chip.Pins[static_cast<std::size_t>(p - 1)];
-        if (p > chip.PinCount) {
-            if (pin != ChipPin{})
-                return false;
-        } else if (pin.Function == PinFunction::AddressLine) {
-            if (pin.Line < 0 || pin.Line >= chip.AddressLineCount || address[std::size_t(pin.Line)]++ != 0)
-                return false;
-        } else if (pin.Function == PinFunction::DataLine) {
-            if (pin.Line < 0 || pin.Line >= DataLineLimit || data[std::size_t(pin.Line)]++ != 0)
-                return false;
-        } else if (pin.Line != -1) {
+        if (pin.Second == PinFunction::DataLine || (!IsLine(pin.Function) && pin.Line != -1))
             return false;
-        }
+        if (pin.Function != function)
+            continue;
+        if (pin.Line < 0 || pin.Line >= count)
+            return false;
+        ++pins[static_cast<std::size_t>(pin.Line)];
     }
-    for (int n = 0; n < chip.AddressLineCount; ++n)
-        if (address[std::size_t(n)] != 1)
-            return false;
-    for (int count : data)
-        if (count != 1)
+    for (int n = 0; n < count; ++n)
+        if (pins[static_cast<std::size_t>(n)] != 1)
             return false;
     return true;
+}
+
+constexpr bool PinoutIsConsistent(const ChipPinout& chip)
+{
+    const int p = chip.PinCount;
+    if ((p != 24 && p != 28 && p != 32 && p != 40 && p != 42) || chip.AddressLineCount < 0
+        || chip.AddressLineCount > AddressLineLimit
+        || (chip.DataLineCount != 8 && chip.DataLineCount != PinoutDataLineCapacity))
+        return false;
+    for (int unused = p; unused < PinoutPinCapacity; ++unused)
+        if (chip.Pins[static_cast<std::size_t>(unused)] != ChipPin{})
+            return false;
+    return LinesAreOnePinEach(chip, PinFunction::AddressLine, chip.AddressLineCount)
+        && LinesAreOnePinEach(chip, PinFunction::DataLine, chip.DataLineCount);
 }
 
 constexpr bool PinoutsAreConsistent()
 {
     std::int32_t previous = 0;
     for (const ChipPinout& chip : ChipPinouts) {
-        if (!PinoutIsConsistent(chip) || chip.Size != (std::int32_t{1} << chip.AddressLineCount)
-            || chip.Size <= previous || chip.PartNumbers[0].empty())
+        const std::int64_t words = std::int64_t{1} << chip.AddressLineCount;
+        if (!PinoutIsConsistent(chip) || chip.Size != words * chip.DataLineCount / 8 || chip.Size <= previous
+            || chip.PartNumbers[0].empty())
             return false;
         previous = chip.Size;
     }
     return PinoutIsConsistent(AnySizePinout);
 }
-
-// The window's catalogue and the 32-pin entries here say the same: the same
-// name and lines, each address slot's pin carrying its native line or, on a
-// chip that keeps it fixed, no line, and each data slot its own line.
-constexpr bool ProfileAgrees(const ChipProfile& profile, const ChipPinout& chip)
-{
-    if (chip.PinCount != 32 || chip.DisplayName != profile.DisplayName
-        || chip.AddressLineCount != profile.AddressLineCount)
-        return false;
-    for (int s = 0; s < AddressPinSlotCount; ++s) {
-        const ChipPin pin = chip.Pins[static_cast<std::size_t>(PinOf(AddressPinSlot{s}) - 1)];
-        const bool fixed = FixedSlotText(profile, AddressPinSlot{s}).has_value();
-        if (fixed == (pin == ChipPin{PinFunction::AddressLine, NativeLine(AddressPinSlot{s})}))
-            return false;
-    }
-    for (int s = 0; s < DataPinSlotCount; ++s)
-        if (chip.Pins[static_cast<std::size_t>(PinOf(DataPinSlot{s}) - 1)]
-            != ChipPin{PinFunction::DataLine, NativeLine(DataPinSlot{s})})
-            return false;
-    return true;
-}
-
-// Matched by size through references: a pointer compared with null is no
-// constant expression in a sanitized build.
-constexpr bool CatalogueAgrees()
-{
-    for (const ChipProfile& profile : ChipCatalogue) {
-        int matches = 0;
-        for (const ChipPinout& chip : ChipPinouts)
-            if (chip.Size == profile.Capacity)
-                matches += ProfileAgrees(profile, chip) ? 1 : 2;
-        if (matches != 1)
-            return false;
-    }
-    return true;
-}
 } // namespace detail
 
 static_assert(detail::PinoutsAreConsistent(),
-              "every chip's address lines A0..A(n-1) and data lines D0..D7 sit on exactly one pin each, its size is "
-              "2^n bytes, and the chips ascend in size");
-static_assert(detail::CatalogueAgrees(), "the window's catalogue agrees with the 32-pin chips here");
+              "every chip's address lines A0..A(n-1) and data lines D0..D(m-1) sit on exactly one pin each, its "
+              "size is 2^n words of m bits, and the chips ascend in size");
 
 } // namespace romwire

@@ -43,6 +43,6 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
 // as hidden; a read-only one is refused). Throws RemapError (WriteFailed)
 // with the path and the system's reason; then the target is untouched and no
 // temporary file is left behind.
-void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 } // namespace romwire

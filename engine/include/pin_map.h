@@ -1,7 +1,8 @@
 #pragma once
 
-// The 32-pin package that all four supported EPROMs share, and the slots
-// through which the window and the engine name its address and data pins.
+// The 32-pin package that the window's four EPROMs share, and the slots
+// through which the window and the engine name its address and data pins,
+// all derived from the 32-pin chips of ChipPinouts.
 //
 // The words that the code, its messages and its documents use, each for one
 // idea only:
@@ -22,28 +23,67 @@
 //    chip; VPP, /PGM, NC on some), and a chip's fixed slots, whose pins are
 //    such pins on that chip. Fixed means nothing else.
 
+#include "chip_pinouts.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 
 namespace romwire {
 
-inline constexpr int AddressPinSlotCount = 20;
-inline constexpr int DataPinSlotCount = 8;
-inline constexpr int AddressLineLimit = 20; // CPU address lines A0..A19
-inline constexpr int DataLineLimit = 8;     // CPU data lines D0..D7
+namespace detail {
+inline constexpr int WindowPackagePins = 32;
+
+// The window's chips are the chips of its package; the largest of them
+// carries every line that any of them carries.
+constexpr const ChipPinout& LargestWindowChip()
+{
+    std::size_t largest = 0;
+    for (std::size_t i = 0; i < ChipPinouts.size(); ++i)
+        if (ChipPinouts[i].PinCount == WindowPackagePins)
+            largest = i;
+    return ChipPinouts[largest];
+}
+
+constexpr ChipPin LargestWindowChipPin(int pin) { return LargestWindowChip().Pins[static_cast<std::size_t>(pin - 1)]; }
+
+// A slot is a pin of the package that carries a line of the function on at
+// least one of the window's chips.
+constexpr bool IsSlotPin(int pin, PinFunction function)
+{
+    for (const ChipPinout& chip : ChipPinouts)
+        if (chip.PinCount == WindowPackagePins && chip.Pins[static_cast<std::size_t>(pin - 1)].Function == function)
+            return true;
+    return false;
+}
+
+constexpr int SlotCount(PinFunction function)
+{
+    int count = 0;
+    for (int pin = 1; pin <= WindowPackagePins; ++pin)
+        count += IsSlotPin(pin, function);
+    return count;
+}
+} // namespace detail
+
+// The window's boxes: an address slot for each native address line of the
+// largest chip, a data slot for each data line. The lines themselves, of the
+// CPU and of the engine's columns, are counted by AddressLineLimit and
+// DataLineLimit.
+inline constexpr int AddressPinSlotCount = detail::SlotCount(PinFunction::AddressLine);
+inline constexpr int DataPinSlotCount = detail::SlotCount(PinFunction::DataLine);
 
 // Index of an address-pin box, 0..19: one for every package pin that
-// carries an address line on at least one of the four chips.
+// carries an address line on at least one of the four chips, in pin order.
 struct AddressPinSlot {
     int Index;
     friend constexpr bool operator==(AddressPinSlot, AddressPinSlot) = default;
 };
 
-// Index of a data-pin box, 0..7; data slot s is chip data line Ds.
+// Index of a data-pin box, 0..7, in pin order; data slot s is chip data
+// line Ds.
 struct DataPinSlot {
     int Index;
     friend constexpr bool operator==(DataPinSlot, DataPinSlot) = default;
@@ -52,10 +92,33 @@ struct DataPinSlot {
 constexpr bool IsValid(AddressPinSlot slot) { return slot.Index >= 0 && slot.Index < AddressPinSlotCount; }
 constexpr bool IsValid(DataPinSlot slot) { return slot.Index >= 0 && slot.Index < DataPinSlotCount; }
 
+namespace detail {
+template <int Count>
+constexpr std::array<int, Count> SlotPins(PinFunction function)
+{
+    std::array<int, Count> pins{};
+    std::size_t slot = 0;
+    for (int pin = 1; pin <= WindowPackagePins; ++pin)
+        if (IsSlotPin(pin, function))
+            pins[slot++] = pin;
+    return pins;
+}
+
+inline constexpr std::array<int, AddressPinSlotCount> AddressSlotPinTable =
+    SlotPins<AddressPinSlotCount>(PinFunction::AddressLine);
+inline constexpr std::array<int, DataPinSlotCount> DataSlotPinTable = SlotPins<DataPinSlotCount>(PinFunction::DataLine);
+
+constexpr std::array<int, AddressPinSlotCount> NativeLinesOfAddressSlots()
+{
+    std::array<int, AddressPinSlotCount> lines{};
+    for (std::size_t s = 0; s < lines.size(); ++s)
+        lines[s] = LargestWindowChipPin(AddressSlotPinTable[s]).Line;
+    return lines;
+}
+} // namespace detail
+
 // The native address line of each address slot's pin.
-inline constexpr std::array<int, AddressPinSlotCount> AddressSlotNativeLines = {
-    19, 16, 15, 12, 7, 6, 5, 4, 3, 2, 1, 0, 10, 11, 9, 8, 13, 14, 17, 18,
-};
+inline constexpr std::array<int, AddressPinSlotCount> AddressSlotNativeLines = detail::NativeLinesOfAddressSlots();
 
 // The native line of the slot's pin. Throws std::out_of_range for a slot
 // outside 0..19 (address) or 0..7 (data).
@@ -70,7 +133,7 @@ constexpr int NativeLine(DataPinSlot slot)
 {
     if (!IsValid(slot))
         throw std::out_of_range("data pin slot out of range");
-    return slot.Index;
+    return detail::LargestWindowChipPin(detail::DataSlotPinTable[static_cast<std::size_t>(slot.Index)]).Line;
 }
 
 // The address slot whose pin carries native address line `line`. Throws
@@ -83,9 +146,20 @@ constexpr AddressPinSlot AddressSlotOfNativeLine(int line)
     throw std::out_of_range("native address line out of range");
 }
 
-// "A" or "D" followed by the line number in decimal, no leading zeros.
-std::string AddressLineText(int line);
-std::string DataLineText(int line);
+// The package pin of a slot. Throws std::out_of_range for an invalid slot.
+constexpr int PinOf(AddressPinSlot slot)
+{
+    if (!IsValid(slot))
+        throw std::out_of_range("address pin slot out of range");
+    return detail::AddressSlotPinTable[static_cast<std::size_t>(slot.Index)];
+}
+
+constexpr int PinOf(DataPinSlot slot)
+{
+    if (!IsValid(slot))
+        throw std::out_of_range("data pin slot out of range");
+    return detail::DataSlotPinTable[static_cast<std::size_t>(slot.Index)];
+}
 
 enum class PinSide { Left, Right };
 enum class PinRole { AddressPin, DataPin, FixedPin };
@@ -96,110 +170,76 @@ struct Dip32Pin {
     int Row;                    // 0..15, counted from the notch end
     PinRole Role;
     int Slot;                   // address or data slot; -1 for a fixed pin
-    std::string_view FixedText; // what a fixed pin shows; empty otherwise
+    std::string_view FixedText; // what a fixed pin shows: its first function; empty otherwise
 };
 
 namespace detail {
-constexpr Dip32Pin Address(int pin, int slot)
+template <std::size_t Count>
+constexpr int SlotOfPin(const std::array<int, Count>& slotPins, int pin)
 {
-    return {pin, pin <= 16 ? PinSide::Left : PinSide::Right, pin <= 16 ? pin - 1 : 32 - pin,
-            PinRole::AddressPin, slot, {}};
+    for (std::size_t s = 0; s < Count; ++s)
+        if (slotPins[s] == pin)
+            return static_cast<int>(s);
+    return -1;
 }
-constexpr Dip32Pin Data(int pin, int slot)
+
+constexpr std::array<Dip32Pin, WindowPackagePins> PackagePins()
 {
-    return {pin, pin <= 16 ? PinSide::Left : PinSide::Right, pin <= 16 ? pin - 1 : 32 - pin,
-            PinRole::DataPin, slot, {}};
-}
-constexpr Dip32Pin Fixed(int pin, std::string_view text)
-{
-    return {pin, pin <= 16 ? PinSide::Left : PinSide::Right, pin <= 16 ? pin - 1 : 32 - pin,
-            PinRole::FixedPin, -1, text};
+    constexpr int Half = WindowPackagePins / 2;
+    std::array<Dip32Pin, WindowPackagePins> pins{};
+    for (int pin = 1; pin <= WindowPackagePins; ++pin) {
+        Dip32Pin& at = pins[static_cast<std::size_t>(pin - 1)];
+        at = {pin, pin <= Half ? PinSide::Left : PinSide::Right, pin <= Half ? pin - 1 : WindowPackagePins - pin,
+              PinRole::FixedPin, -1, {}};
+        if (const int slot = SlotOfPin(AddressSlotPinTable, pin); slot >= 0) {
+            at.Role = PinRole::AddressPin;
+            at.Slot = slot;
+        } else if (const int data = SlotOfPin(DataSlotPinTable, pin); data >= 0) {
+            at.Role = PinRole::DataPin;
+            at.Slot = data;
+        } else {
+            at.FixedText = PinFunctionName(LargestWindowChipPin(pin).Function);
+        }
+    }
+    return pins;
 }
 } // namespace detail
 
 // The package in pin order: Dip32PinMap[p - 1] is pin p.
-inline constexpr std::array<Dip32Pin, 32> Dip32PinMap = {
-    detail::Address(1, 0),    detail::Address(2, 1),   detail::Address(3, 2),   detail::Address(4, 3),
-    detail::Address(5, 4),    detail::Address(6, 5),   detail::Address(7, 6),   detail::Address(8, 7),
-    detail::Address(9, 8),    detail::Address(10, 9),  detail::Address(11, 10), detail::Address(12, 11),
-    detail::Data(13, 0),      detail::Data(14, 1),     detail::Data(15, 2),     detail::Fixed(16, "GND"),
-    detail::Data(17, 3),      detail::Data(18, 4),     detail::Data(19, 5),     detail::Data(20, 6),
-    detail::Data(21, 7),      detail::Fixed(22, "/CE"), detail::Address(23, 12), detail::Fixed(24, "/OE"),
-    detail::Address(25, 13),  detail::Address(26, 14), detail::Address(27, 15), detail::Address(28, 16),
-    detail::Address(29, 17),  detail::Address(30, 18), detail::Address(31, 19), detail::Fixed(32, "VCC"),
-};
+inline constexpr std::array<Dip32Pin, detail::WindowPackagePins> Dip32PinMap = detail::PackagePins();
 
 // The pin 1..32, or none for a number outside the package.
 constexpr std::optional<Dip32Pin> Dip32PinAt(int pin)
 {
-    if (pin < 1 || pin > 32)
+    if (pin < 1 || pin > detail::WindowPackagePins)
         return std::nullopt;
     return Dip32PinMap[static_cast<std::size_t>(pin - 1)];
 }
 
 namespace detail {
-constexpr int PinCarrying(PinRole role, int slot)
+// Every window chip has each of its lines on the pin where the largest has
+// the same line, so that a slot means one native line on all of them; and
+// data slot s is Ds, a data line of the engine's, as the session takes it.
+constexpr bool WindowChipsShareTheSlots()
 {
-    int found = 0;
-    for (const Dip32Pin& p : Dip32PinMap)
-        if (p.Role == role && p.Slot == slot)
-            found = found == 0 ? p.Pin : -1; // -1: more than one pin
-    return found;
-}
-} // namespace detail
-
-// The package pin of a slot. Throws std::out_of_range for an invalid slot.
-constexpr int PinOf(AddressPinSlot slot)
-{
-    if (!IsValid(slot))
-        throw std::out_of_range("address pin slot out of range");
-    return detail::PinCarrying(PinRole::AddressPin, slot.Index);
-}
-
-constexpr int PinOf(DataPinSlot slot)
-{
-    if (!IsValid(slot))
-        throw std::out_of_range("data pin slot out of range");
-    return detail::PinCarrying(PinRole::DataPin, slot.Index);
-}
-
-namespace detail {
-constexpr bool NativeLinesArePermutation()
-{
-    std::array<int, AddressPinSlotCount> seen{};
-    for (int line : AddressSlotNativeLines) {
-        if (line < 0 || line >= AddressLineLimit || seen[static_cast<std::size_t>(line)]++ != 0)
-            return false;
+    for (const ChipPinout& chip : ChipPinouts) {
+        if (chip.PinCount != WindowPackagePins)
+            continue;
+        for (int pin = 1; pin <= WindowPackagePins; ++pin) {
+            const ChipPin own = chip.Pins[static_cast<std::size_t>(pin - 1)];
+            const ChipPin largest = LargestWindowChipPin(pin);
+            if (IsLine(own.Function) && (own.Function != largest.Function || own.Line != largest.Line))
+                return false;
+        }
     }
+    for (int s = 0; s < DataPinSlotCount; ++s)
+        if (NativeLine(DataPinSlot{s}) != s || s >= DataLineLimit)
+            return false;
     return true;
 }
-
-constexpr bool PinMapIsConsistent()
-{
-    for (std::size_t i = 0; i < Dip32PinMap.size(); ++i) {
-        const Dip32Pin& p = Dip32PinMap[i];
-        const bool left = p.Pin <= 16;
-        if (p.Pin != static_cast<int>(i) + 1 || (p.Side == PinSide::Left) != left
-            || p.Row != (left ? p.Pin - 1 : 32 - p.Pin))
-            return false;
-        if ((p.Role == PinRole::FixedPin) != !p.FixedText.empty())
-            return false;
-    }
-    for (int s = 0; s < AddressPinSlotCount; ++s)
-        if (PinCarrying(PinRole::AddressPin, s) <= 0)
-            return false;
-    for (int s = 0; s < DataPinSlotCount; ++s)
-        if (PinCarrying(PinRole::DataPin, s) <= 0)
-            return false;
-    int pins = 0;
-    for (const Dip32Pin& p : Dip32PinMap)
-        pins += p.Role != PinRole::FixedPin;
-    return pins == AddressPinSlotCount + DataPinSlotCount;
-}
 } // namespace detail
 
-static_assert(detail::NativeLinesArePermutation(), "native lines of the address slots must be a permutation of 0..19");
-static_assert(detail::PinMapIsConsistent(),
-              "every slot sits at exactly one pin, and side and row follow from the pin number");
+static_assert(detail::WindowChipsShareTheSlots(),
+              "each slot carries one native line on every 32-pin chip, and data slot s carries Ds");
 
 } // namespace romwire

@@ -22,13 +22,16 @@ public:
         WriteFailed,     // the output file could not be written
     };
 
-    RemapError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
-    RemapError(Kind kind, const std::string& message, std::filesystem::path path, std::string reason)
+    // The accessor Kind() hides the enumeration's name inside the class and
+    // from `RemapError::Kind` used as a type, hence the elaborated `enum Kind`
+    // there; `RemapError::Kind::LoadFailed` still names its values.
+    RemapError(enum Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    RemapError(enum Kind kind, const std::string& message, std::filesystem::path path, std::string reason)
         : std::runtime_error(message), kind_(kind), path_(std::move(path)), reason_(std::move(reason))
     {
     }
 
-    Kind kind() const noexcept { return kind_; }
+    enum Kind Kind() const noexcept { return kind_; }
     // The file that could not be read or written; empty for other failures.
     const std::filesystem::path& Path() const noexcept { return path_; }
     // Why, in lower case and without a full stop, to follow the file's name;
@@ -36,7 +39,7 @@ public:
     const std::string& Reason() const noexcept { return reason_; }
 
 private:
-    Kind kind_;
+    enum Kind kind_;
     std::filesystem::path path_;
     std::string reason_;
 };

@@ -4,7 +4,9 @@
 // tables and the output built from the working copies of those tables.
 //
 // Byte positions count from 1 and addresses from 0: address a is byte
-// position a + 1 and file offset a. Tables are indexed bit first, row second.
+// position a + 1 and file offset a. Tables are indexed bit first, row second;
+// a row holds a cell for each of the AddressLineLimit address lines or the
+// DataLineLimit data lines.
 
 #include "chip_catalogue.h"
 #include "column_choices.h"
@@ -26,9 +28,6 @@ class RemapSession {
 public:
     RemapSession();
     ~RemapSession();
-
-    static constexpr int AddressCellsPerRow = 20;
-    static constexpr int DataCellsPerRow = 8;
 
     // Reads the file whole and returns the chip its size implies, or none.
     // Any length from 1 byte to MaxImageSize is accepted. On failure throws

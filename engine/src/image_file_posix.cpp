@@ -97,7 +97,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;

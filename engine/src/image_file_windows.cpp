@@ -166,7 +166,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void WriteImageFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
 {
     // The attributes that the replaced file keeps, such as hidden; a
     // read-only file is the user's statement that it must stay.

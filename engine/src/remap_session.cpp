@@ -15,13 +15,10 @@ namespace romwire {
 
 namespace {
 
-constexpr int AddressCells = RemapSession::AddressCellsPerRow;
-constexpr int DataCells = RemapSession::DataCellsPerRow;
-
 // An address row's bits 10 to 19 are the same for 2^10 consecutive rows.
 constexpr int GroupBits = 10;
 constexpr std::int32_t GroupValues = 1 << GroupBits;
-static_assert(2 * GroupBits == AddressCells);
+static_assert(2 * GroupBits == AddressLineLimit);
 
 // Address rows are written in row blocks of eight: eight rows fill five
 // whole cache lines, and within a block only bits 0 to 2 change. A block is
@@ -29,28 +26,28 @@ static_assert(2 * GroupBits == AddressCells);
 // block), bits 3 to 9 and bits 10 to 19. The last two repeat every two rows,
 // that is every five 16-byte chunks.
 constexpr std::int32_t BlockRows = 8;
-constexpr int BlockChunks = BlockRows * AddressCells * int(sizeof(std::int16_t)) / int(sizeof(rows::Chunk));
+constexpr int BlockChunks = BlockRows * AddressLineLimit * int(sizeof(std::int16_t)) / int(sizeof(rows::Chunk));
 constexpr int PairChunks = BlockChunks / (BlockRows / 2);
-static_assert(BlockRows * AddressCells * sizeof(std::int16_t) % 64 == 0);
-static_assert(PairChunks * sizeof(rows::Chunk) == 2 * AddressCells * sizeof(std::int16_t));
+static_assert(BlockRows * AddressLineLimit * sizeof(std::int16_t) % 64 == 0);
+static_assert(PairChunks * sizeof(rows::Chunk) == 2 * AddressLineLimit * sizeof(std::int16_t));
 
 struct AddressBlockPatterns {
-    alignas(16) std::int16_t Low[BlockRows * AddressCells]{};
-    alignas(16) std::int16_t Middle[GroupValues / BlockRows][2 * AddressCells]{};
-    alignas(16) std::int16_t High[GroupValues][2 * AddressCells]{};
+    alignas(16) std::int16_t Low[BlockRows * AddressLineLimit]{};
+    alignas(16) std::int16_t Middle[GroupValues / BlockRows][2 * AddressLineLimit]{};
+    alignas(16) std::int16_t High[GroupValues][2 * AddressLineLimit]{};
 
     constexpr AddressBlockPatterns()
     {
         for (int r = 0; r < BlockRows; ++r)
             for (int j = 0; j < 3; ++j)
-                Low[r * AddressCells + j] = static_cast<std::int16_t>((r >> j) & 1);
+                Low[r * AddressLineLimit + j] = static_cast<std::int16_t>((r >> j) & 1);
         for (int v = 0; v < GroupValues; ++v)
             for (int row = 0; row < 2; ++row)
                 for (int j = 0; j < GroupBits; ++j) {
                     const auto bit = static_cast<std::int16_t>((v >> j) & 1);
                     if (v < GroupValues / BlockRows && j < GroupBits - 3)
-                        Middle[v][row * AddressCells + 3 + j] = bit;
-                    High[v][row * AddressCells + GroupBits + j] = bit;
+                        Middle[v][row * AddressLineLimit + 3 + j] = bit;
+                    High[v][row * AddressLineLimit + GroupBits + j] = bit;
                 }
     }
 };
@@ -60,8 +57,8 @@ constexpr AddressBlockPatterns Patterns;
 // whole block.
 void ExpandAddressRow(std::int16_t* source, std::int16_t* working, std::int32_t a)
 {
-    for (int j = 0; j < AddressCells; ++j) {
-        const std::size_t cell = std::size_t(a) * AddressCells + std::size_t(j);
+    for (int j = 0; j < AddressLineLimit; ++j) {
+        const std::size_t cell = std::size_t(a) * AddressLineLimit + std::size_t(j);
         source[cell] = working[cell] = static_cast<std::int16_t>((a >> j) & 1);
     }
 }
@@ -80,7 +77,7 @@ void ExpandAddressRows(std::int16_t* source, std::int16_t* working, std::int32_t
             upper[c] = rows::Or(rows::Load(middle + c * 8), rows::Load(high + c * 8));
         // The whole block of one table, then of the other.
         for (std::int16_t* table : {source, working}) {
-            std::int16_t* row = table + std::size_t(begin) * AddressCells;
+            std::int16_t* row = table + std::size_t(begin) * AddressLineLimit;
             for (int c = 0; c < BlockChunks; ++c)
                 rows::Store(row + c * 8, rows::Or(rows::Load(Patterns.Low + c * 8), upper[c % PairChunks]));
         }
@@ -144,7 +141,7 @@ constexpr std::size_t PaddedCells(std::int32_t rows, int perRow)
 
 constexpr std::size_t TableBytes(std::int32_t rows)
 {
-    return 2 * sizeof(std::int16_t) * (PaddedCells(rows, AddressCells) + PaddedCells(rows, DataCells));
+    return 2 * sizeof(std::int16_t) * (PaddedCells(rows, AddressLineLimit) + PaddedCells(rows, DataLineLimit));
 }
 
 } // namespace
@@ -157,12 +154,18 @@ std::int16_t* RemapSession::SourceAddressRows() const { return tables_->Cells();
 
 std::int16_t* RemapSession::WorkingAddressRows() const
 {
-    return SourceAddressRows() + PaddedCells(tableRows_, AddressCells);
+    return SourceAddressRows() + PaddedCells(tableRows_, AddressLineLimit);
 }
 
-std::int16_t* RemapSession::SourceDataRows() const { return WorkingAddressRows() + PaddedCells(tableRows_, AddressCells); }
+std::int16_t* RemapSession::SourceDataRows() const
+{
+    return WorkingAddressRows() + PaddedCells(tableRows_, AddressLineLimit);
+}
 
-std::int16_t* RemapSession::WorkingDataRows() const { return SourceDataRows() + PaddedCells(tableRows_, DataCells); }
+std::int16_t* RemapSession::WorkingDataRows() const
+{
+    return SourceDataRows() + PaddedCells(tableRows_, DataLineLimit);
+}
 
 std::optional<ChipProfile> RemapSession::LoadImage(const std::filesystem::path& path)
 {
@@ -219,14 +222,14 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
             const rows::Chunk cells[4] = {rows::CellsOfByte(bytes[r]), rows::CellsOfByte(bytes[r + 1]),
                                           rows::CellsOfByte(bytes[r + 2]), rows::CellsOfByte(bytes[r + 3])};
             for (int k = 0; k < 4; ++k)
-                rows::Store(sourceData + std::size_t(r + k) * DataCells, cells[k]);
+                rows::Store(sourceData + std::size_t(r + k) * DataLineLimit, cells[k]);
             for (int k = 0; k < 4; ++k)
-                rows::Store(workingData + std::size_t(r + k) * DataCells, cells[k]);
+                rows::Store(workingData + std::size_t(r + k) * DataLineLimit, cells[k]);
         }
         for (; r < end; ++r) {
             const rows::Chunk cells = rows::CellsOfByte(bytes[r]);
-            rows::Store(sourceData + std::size_t(r) * DataCells, cells);
-            rows::Store(workingData + std::size_t(r) * DataCells, cells);
+            rows::Store(sourceData + std::size_t(r) * DataLineLimit, cells);
+            rows::Store(workingData + std::size_t(r) * DataLineLimit, cells);
         }
     });
     rows::FinishStores();
@@ -235,24 +238,24 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
 
 void RemapSession::ReassignAddressPin(AddressPinSlot slot, int line)
 {
-    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= AddressCells)
+    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= AddressLineLimit)
         return;
     const int column = NativeLine(slot);
     const std::int16_t* from = SourceAddressRows() + line;
     std::int16_t* to = WorkingAddressRows() + column;
     for (std::int32_t a = 0; a < tableRows_; ++a)
-        to[std::size_t(a) * AddressCells] = from[std::size_t(a) * AddressCells];
+        to[std::size_t(a) * AddressLineLimit] = from[std::size_t(a) * AddressLineLimit];
     choices_.Address[std::size_t(column)] = line;
 }
 
 void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
 {
-    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= DataCells)
+    if (tableRows_ == 0 || !IsValid(slot) || line < 0 || line >= DataLineLimit)
         return;
     const std::int16_t* from = SourceDataRows() + line;
     std::int16_t* to = WorkingDataRows() + slot.Index;
     for (std::int32_t p = 0; p < tableRows_; ++p)
-        to[std::size_t(p) * DataCells] = from[std::size_t(p) * DataCells];
+        to[std::size_t(p) * DataLineLimit] = from[std::size_t(p) * DataLineLimit];
     choices_.Data[std::size_t(slot.Index)] = line;
 }
 
@@ -273,7 +276,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
     RunPass(imageSize_, 1, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t r = begin; r < end; ++r)
             imageBytes_[std::size_t(r)] =
-                static_cast<std::uint8_t>(Weigh<DataCells>(workingData + std::size_t(r) * DataCells));
+                static_cast<std::uint8_t>(Weigh<DataLineLimit>(workingData + std::size_t(r) * DataLineLimit));
     });
     progress.Report(55);
 
@@ -281,8 +284,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
     const auto limit = static_cast<std::uint32_t>(imageSize_);
     RunPass(imageSize_, 0, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t r = begin; r < end; ++r) {
-            const std::uint32_t to =
-                Weigh<AddressCells>(workingAddress + std::size_t(r) * AddressCells);
+            const std::uint32_t to = Weigh<AddressLineLimit>(workingAddress + std::size_t(r) * AddressLineLimit);
             if (to >= limit) {
                 outputIsCurrent_ = false;
                 throw RemapError(RemapError::Kind::SetupDoesNotFit,
@@ -306,7 +308,7 @@ void RemapSession::WriteOutput(const std::filesystem::path& path) const
         throw RemapError(RemapError::Kind::NoImage, "No image is loaded, so there is nothing to save.");
     if (!outputIsCurrent_)
         throw RemapError(RemapError::Kind::NoImage, "No output has been built for the loaded image.");
-    WriteImageFile(path, outputBytes_);
+    ReplaceFileAtomically(path, outputBytes_);
 }
 
 std::uint8_t RemapSession::ImageBytes(std::int32_t position) const
@@ -325,18 +327,18 @@ std::uint8_t RemapSession::OutputBytes(std::int32_t position) const
 
 std::int16_t RemapSession::AddressCell(const std::int16_t* rows, int bit, std::int32_t address) const
 {
-    if (tableRows_ == 0 || bit < 0 || bit >= AddressCells || address < 0 || address >= tableRows_)
+    if (tableRows_ == 0 || bit < 0 || bit >= AddressLineLimit || address < 0 || address >= tableRows_)
         throw std::out_of_range("address table cell (" + std::to_string(bit) + ", " + std::to_string(address)
                                 + ") out of range");
-    return rows[std::size_t(address) * AddressCells + std::size_t(bit)];
+    return rows[std::size_t(address) * AddressLineLimit + std::size_t(bit)];
 }
 
 std::int16_t RemapSession::DataCell(const std::int16_t* rows, int bit, std::int32_t position) const
 {
-    if (tableRows_ == 0 || bit < 0 || bit >= DataCells || position < 1 || position > tableRows_)
+    if (tableRows_ == 0 || bit < 0 || bit >= DataLineLimit || position < 1 || position > tableRows_)
         throw std::out_of_range("data table cell (" + std::to_string(bit) + ", " + std::to_string(position)
                                 + ") out of range");
-    return rows[std::size_t(position - 1) * DataCells + std::size_t(bit)];
+    return rows[std::size_t(position - 1) * DataLineLimit + std::size_t(bit)];
 }
 
 std::int16_t RemapSession::AddressBits(int bit, std::int32_t address) const

@@ -60,6 +60,17 @@ TEST(ChipPinouts, FindsAChipByItsSizeAndByEitherPartNumberInAnyCase)
         EXPECT_EQ(FindPinoutBySize(size), nullptr) << size;
 }
 
+// A pin of two functions names the second after the first, as datasheets
+// print it; the last case is the shape of a 16-bit chip's D15, which is A-1
+// in byte mode.
+TEST(ChipPinouts, APinOfTwoFunctionsNamesBoth)
+{
+    EXPECT_EQ(PinFunctionText({PinFunction::ChipEnable, -1, PinFunction::Pgm}), "/CE/PGM");
+    EXPECT_EQ(PinFunctionText({PinFunction::OutputEnable, -1, PinFunction::Vpp}), "/OE/VPP");
+    EXPECT_EQ(PinFunctionText({PinFunction::DataLine, 15, PinFunction::AddressLine}), "D15/A-1");
+    EXPECT_EQ(PinFunctionText({PinFunction::DataLine, 15}), "D15");
+}
+
 // An image of no chip's size is remapped as if on the largest chip, whose
 // twenty address lines reach any image up to 1 MiB.
 TEST(ChipPinouts, AnImageOfNoChipsSizeHasThe32PinPackageWithTwentyLines)

@@ -109,6 +109,25 @@ TEST_F(RemapPlanTest, GivesExactlyTheBytesOfTheSessionsBuildOrItsRefusal)
     EXPECT_GT(refused, 0);
 }
 
+// The quick check of a whole block of 1024 addresses must count a target
+// equal to the size as outside: with A0 and A10 crossed, the block's furthest
+// byte, at address 1023, moves to 1024 + 1022 = 2046, the end of an image of
+// 2046 bytes, and the block ends well inside the image.
+TEST(RemapPlan, AWiringWhoseFurthestMoveLandsExactlyOnePastTheEndIsRefused)
+{
+    ColumnChoices choices = UnchangedColumns();
+    std::swap(choices.Address[0], choices.Address[10]);
+    const RemapPlan plan(choices);
+    EXPECT_EQ(plan.TargetOf(1023), 2046u);
+    EXPECT_EQ(plan.FirstAddressOutside(2047), std::nullopt);
+    EXPECT_EQ(plan.FirstAddressOutside(2046), std::optional<std::size_t>(1023));
+    const std::vector<std::uint8_t> image = RandomBytes(2046, 2046);
+    const std::string refusal = FailureOf([&] { plan.Remap(image); }, RemapError::Kind::SetupDoesNotFit);
+    EXPECT_NE(refusal.find("the byte at address 1023 to address 2046, beyond the image's 2046 bytes"),
+              std::string::npos)
+        << refusal;
+}
+
 TEST(RemapPlan, MovesBytesAndBitsByTheirMeaning)
 {
     std::vector<std::uint8_t> image(16);

@@ -27,12 +27,12 @@ std::string FailureOf(Action action)
 
 // The same for a RemapError, which must also be of `kind`.
 template <typename Action>
-std::string FailureOf(Action action, RemapError::Kind kind)
+std::string FailureOf(Action action, enum RemapError::Kind kind)
 {
     try {
         action();
     } catch (const RemapError& error) {
-        EXPECT_EQ(error.kind(), kind) << error.what();
+        EXPECT_EQ(error.Kind(), kind) << error.what();
         return error.what();
     }
     ADD_FAILURE() << "no RemapError was thrown";

@@ -176,13 +176,13 @@ SessionState Snapshot(const RemapSession& session)
         state.OutputBytes.push_back(session.OutputBytes(p));
     if (session.ImageSize() == 0)
         return state;
-    for (int bit = 0; bit < RemapSession::AddressCellsPerRow; ++bit) {
+    for (int bit = 0; bit < AddressLineLimit; ++bit) {
         for (std::int16_t cell : AddressColumn(session, bit))
             state.AddressCells.push_back(cell);
         for (std::int16_t cell : RemappedAddressColumn(session, bit))
             state.AddressCells.push_back(cell);
     }
-    for (int bit = 0; bit < RemapSession::DataCellsPerRow; ++bit) {
+    for (int bit = 0; bit < DataLineLimit; ++bit) {
         for (std::int16_t cell : DataColumn(session, bit))
             state.DataCells.push_back(cell);
         for (std::int16_t cell : RemappedDataColumn(session, bit))
@@ -225,10 +225,10 @@ std::vector<std::int16_t> RemappedDataColumn(const RemapSession& session, int bi
 
 bool WorkingTablesAreUnchanged(const RemapSession& session)
 {
-    for (int bit = 0; bit < RemapSession::AddressCellsPerRow; ++bit)
+    for (int bit = 0; bit < AddressLineLimit; ++bit)
         if (RemappedAddressColumn(session, bit) != AddressColumn(session, bit))
             return false;
-    for (int bit = 0; bit < RemapSession::DataCellsPerRow; ++bit)
+    for (int bit = 0; bit < DataLineLimit; ++bit)
         if (RemappedDataColumn(session, bit) != DataColumn(session, bit))
             return false;
     return true;

@@ -61,7 +61,7 @@ TEST_F(WiringFileTest, WhatIsNoWiringFileIsRefusedWithTheRealReason)
             ReadWiringFile(path);
             ADD_FAILURE() << path << " was read";
         } catch (const RemapError& error) {
-            EXPECT_EQ(error.kind(), RemapError::Kind::LoadFailed);
+            EXPECT_EQ(error.Kind(), RemapError::Kind::LoadFailed);
             EXPECT_EQ(error.Path(), path);
             EXPECT_EQ(error.Reason(), reason) << path;
         }
@@ -98,7 +98,7 @@ TEST_F(WiringFileTest, AWiringThatCannotBeWrittenNamesTheFileAndTheReason)
         WriteWiringFile(path, Wiring{});
         ADD_FAILURE() << path << " was written";
     } catch (const RemapError& error) {
-        EXPECT_EQ(error.kind(), RemapError::Kind::WriteFailed);
+        EXPECT_EQ(error.Kind(), RemapError::Kind::WriteFailed);
         EXPECT_EQ(error.Path(), path);
         EXPECT_EQ(error.Reason(), "the folder does not exist");
     }

@@ -22,8 +22,8 @@ inline constexpr std::size_t MaxWiringFileSize = 64 * 1024;
 Wiring ReadWiringFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` as a whole with the wiring's text
-// (FormatWiringText), as WriteImageFile replaces an image: a file that was
-// there is either replaced or untouched. Throws RemapError (WriteFailed) with
+// (FormatWiringText) through ReplaceFileAtomically: a file that was there is
+// either replaced or untouched. Throws RemapError (WriteFailed) with
 // the path and the system's reason.
 void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring);
 

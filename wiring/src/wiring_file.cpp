@@ -20,7 +20,7 @@ Wiring ReadWiringFile(const std::filesystem::path& path)
 void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring)
 {
     const std::string text = FormatWiringText(wiring);
-    WriteImageFile(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    ReplaceFileAtomically(path, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 } // namespace romwire
