@@ -86,7 +86,7 @@ protected:
     // The message of the failure to write `image` to `path`.
     std::string WriteRefusal(const std::filesystem::path& path)
     {
-        return FailureOf([&] { WriteImageFile(path, image); }, RemapError::Kind::WriteFailed);
+        return FailureOf([&] { ReplaceFileAtomically(path, image); }, RemapError::Kind::WriteFailed);
     }
 
     // A file beside those of each test, which no save may disturb.
@@ -157,7 +157,7 @@ TEST_F(ImageFileTest, NonAsciiNamesLoadAndSave)
     WriteFile(in, {9, 8, 7});
     const std::vector<std::uint8_t> bytes = ReadImageFile(in, MaxImageSize);
     EXPECT_EQ(bytes, (std::vector<std::uint8_t>{9, 8, 7}));
-    WriteImageFile(out, bytes);
+    ReplaceFileAtomically(out, bytes);
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{9, 8, 7}));
 }
 
@@ -168,13 +168,13 @@ TEST_F(ImageFileTest, WriteReplacesTheFileWholeWithExactlyTheImage)
 #if defined(_WIN32)
     // What Windows keeps of a file beside its bytes is its attributes.
     ASSERT_TRUE(::SetFileAttributesW(out.c_str(), FILE_ATTRIBUTE_HIDDEN));
-    WriteImageFile(out, image);
+    ReplaceFileAtomically(out, image);
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{1, 2, 3, 4, 0x55}));
     EXPECT_NE(::GetFileAttributesW(out.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
 #else
     std::filesystem::permissions(out, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
                                           | std::filesystem::perms::group_read);
-    WriteImageFile(out, image);
+    ReplaceFileAtomically(out, image);
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{1, 2, 3, 4, 0x55}));
     EXPECT_EQ(std::filesystem::status(out).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write
@@ -266,7 +266,7 @@ TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
         const rlimit cap{3, 3};
         ::setrlimit(RLIMIT_FSIZE, &cap);
         try {
-            WriteImageFile(out, image);
+            ReplaceFileAtomically(out, image);
         } catch (const RemapError& e) {
             const std::string message = e.what();
             const bool named = message.find(out.string()) != std::string::npos
