@@ -1,18 +1,254 @@
+// remap: every image of the command checked, and remapped in memory, before
+// the first output is written, so that a refused batch has written nothing.
+
+#include "byte_count.h"
 #include "chip_option.h"
+#include "chip_pinouts.h"
+#include "chip_sizes.h"
 #include "command.h"
 #include "diagnostics.h"
 #include "output_rules.h"
 #include "path_option.h"
-#include "remap_jobs.h"
+#include "path_text.h"
+#include "remap_error.h"
+#include "remap_plan.h"
 #include "standard_streams.h"
+#include "wiring.h"
 #include "wiring_options.h"
+#include "wiring_report.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace romwire::cli {
 
 namespace {
+
+struct RemapRequest {
+    std::vector<std::filesystem::path> Inputs;
+    std::optional<std::filesystem::path> Output;    // -o: exactly one input; "-" for standard output
+    std::optional<std::filesystem::path> OutputDir; // --output-dir: each output named as its input
+    std::filesystem::path WiringFile;               // --wiring, which no output may replace
+    Wiring Stated;
+    bool Inverse = false; // write what the CPU sees from a dump of the chip
+    bool Strict = false;  // a wiring that is not one-to-one is an error
+    bool AnySize = false; // remap images of no chip's size as the engine does
+    const ChipPinout* Chip = nullptr;   // --chip: the chip every image must be for
+    const ChipPinout* FillTo = nullptr; // --fill-to: the bigger chip that smaller images are put into
+    std::uint8_t Pad = 0xFF;            // what fills the rest of the bigger chip
+    bool Repeat = false;                // fill it with copies of the image instead
+};
+
+// One output of the batch, remapped and ready to be written.
+struct RemapJob {
+    std::filesystem::path Input;
+    std::filesystem::path Output;
+    std::vector<std::uint8_t> Bytes;
+    bool Rewired = false; // some pin of the input's chip takes another line than its native one
+};
+
+// What the checks of the batch found, in the order found; complete lines.
+struct Findings {
+    std::vector<std::string> Errors;
+    std::vector<std::string> Warnings;
+};
+
+// Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
+constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
+
+// How many bytes land where a byte of a lower address already went.
+std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
+{
+    std::vector<bool> reached(AddressSpace, false);
+    std::size_t overwritten = 0;
+    for (std::size_t address = 0; address < size; ++address) {
+        const std::uint32_t target = plan.TargetOf(address);
+        overwritten += reached[target];
+        reached[target] = true;
+    }
+    return overwritten;
+}
+
+// The output that `input` is written to: -o's, or one in --output-dir named
+// as the input, which no other input of the batch may share. None when there
+// is none; the error is then in `found`.
+std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const std::filesystem::path& input,
+                                              std::map<std::filesystem::path, std::filesystem::path>& inputOfOutput,
+                                              Findings& found)
+{
+    if (request.Output)
+        return *request.Output;
+    const std::optional<std::filesystem::path> named =
+        IsStandardStream(input) ? std::nullopt : OutputInFolder(*request.OutputDir, input);
+    if (!named) {
+        found.Errors.push_back(InputName(input) + ": names no file, so no output can be named after it");
+        return std::nullopt;
+    }
+    const auto [earlier, first] = inputOfOutput.emplace(named->lexically_normal(), input);
+    if (!first) {
+        found.Errors.push_back(PathToUtf8(earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
+                               + Quoted(*named));
+        return std::nullopt;
+    }
+    return named;
+}
+
+// The image of `input`, read once and, with --fill-to, put into the bigger
+// chip: the rest filled with --pad, or with copies of the image.
+std::optional<std::vector<std::uint8_t>> ReadAndFill(const RemapRequest& request, const std::filesystem::path& input,
+                                                     Findings& found)
+{
+    std::vector<std::uint8_t> image;
+    try {
+        image = ReadImageInput(input);
+    } catch (const Failure& failure) {
+        found.Errors.push_back(failure.what());
+        return std::nullopt;
+    }
+    if (!request.FillTo)
+        return image;
+    const std::size_t size = image.size();
+    const std::string subject = InputName(input) + ": ";
+    const std::string chip(PinoutName(*request.FillTo));
+    if (size > std::size_t(request.FillTo->Size)) {
+        found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, more than the " + chip
+                               + " holds, so it cannot be filled to it");
+        return std::nullopt;
+    }
+    if (request.Repeat && !std::has_single_bit(size)) {
+        found.Errors.push_back(subject + "--repeat fills the " + chip + " with whole copies of the image, so it "
+                               + "needs an image of a power of two bytes, and this one is " + ByteCount(size) + " long");
+        return std::nullopt;
+    }
+    image.resize(std::size_t(request.FillTo->Size), request.Pad);
+    if (request.Repeat)
+        for (std::size_t at = size; at < image.size(); ++at)
+            image[at] = image[at % size];
+    return image;
+}
+
+// The chip whose pins the wiring names for an image of `size` bytes: the
+// --fill-to chip, else the chip of that size, held against --chip;
+// AnySizePinout for --any-size. None when the image cannot be remapped.
+const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, const std::string& subject,
+                             Findings& found)
+{
+    const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
+    if (request.Chip && request.Chip != chip) {
+        const std::string name(PinoutName(*request.Chip));
+        const bool smaller = size < std::size_t(request.Chip->Size);
+        found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, but the " + name + " holds "
+                               + ByteCount(std::size_t(request.Chip->Size))
+                               + (smaller ? "; --fill-to " + name + " puts a smaller image into it" : std::string()));
+        return nullptr;
+    }
+    if (chip == nullptr && !request.AnySize) {
+        found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, which is no chip's size ("
+                               + ChipSizesText() + "); --any-size remaps it all the same");
+        return nullptr;
+    }
+    if (request.Inverse && size > AddressSpace) {
+        found.Errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
+                               + ": only that many addresses exist, so its bytes overwrite each other");
+        return nullptr;
+    }
+    // --any-size: the wiring names the pins of no chip in particular.
+    return chip ? chip : &AnySizePinout;
+}
+
+// `image` remapped with the stated wiring, or its inverse, once the wiring
+// has been checked against `chip`. None when the wiring does not allow it.
+std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std::uint8_t> image,
+                               const ChipPinout& chip, const std::string& subject, Findings& found)
+{
+    const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
+                            : request.Strict ? OneToOneRule::Refuse
+                                             : OneToOneRule::Warn;
+    const WiringReport report = CheckWiringFor(request.Stated, chip, subject, rule);
+    found.Warnings.insert(found.Warnings.end(), report.Warnings.begin(), report.Warnings.end());
+    found.Errors.insert(found.Errors.end(), report.Errors.begin(), report.Errors.end());
+    if (!report.Errors.empty())
+        return std::nullopt;
+    const ColumnChoices choices =
+        ChoicesOf(request.Inverse ? InverseWiring(request.Stated, chip) : request.Stated, chip);
+    const RemapPlan plan(choices);
+    RemapJob job;
+    // On a chip's own size the checks above keep every byte inside the
+    // image; on another size only the engine's pass over the addresses tells.
+    try {
+        job.Bytes = plan.Remap(image);
+    } catch (const RemapError&) {
+        found.Errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(image.size())
+                               + ": it moves bytes beyond the image's end");
+        return std::nullopt;
+    }
+    if (image.size() > AddressSpace)
+        found.Warnings.push_back(subject + "only the first " + ByteCount(AddressSpace)
+                                 + " of addresses exist (A0 to A19), so the bytes from address "
+                                 + std::to_string(AddressSpace) + " on land on those below them: "
+                                 + ByteCount(OverwrittenBytes(plan, image.size())) + " were overwritten");
+    job.Rewired = choices != UnchangedColumns();
+    return job;
+}
+
+// Reads every input, fills it with --fill-to, checks it, its output and the
+// wiring for its chip, remaps it, prints the warnings, and gives one job per
+// input. Throws Failure listing every error found when any check fails;
+// then nothing has been written.
+std::vector<RemapJob> PlanRemap(const RemapRequest& request)
+{
+    if (request.OutputDir)
+        if (std::optional<std::string> problem = OutputFolderProblem(*request.OutputDir))
+            throw Failure(NothingWritten(*problem, *request.OutputDir));
+
+    // No output may replace a file that the command reads.
+    std::vector<ReadFile> reads;
+    for (const std::filesystem::path& input : request.Inputs)
+        reads.push_back({input, "input"});
+    if (!request.WiringFile.empty())
+        reads.push_back({request.WiringFile, "wiring file"});
+
+    Findings found;
+    std::vector<RemapJob> jobs;
+    std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
+    for (const std::filesystem::path& input : request.Inputs) {
+        const std::string subject = InputName(input) + ": ";
+        std::optional<std::filesystem::path> output = OutputOf(request, input, inputOfOutput, found);
+        if (!output)
+            continue;
+        const std::optional<std::vector<std::uint8_t>> image = ReadAndFill(request, input, found);
+        if (!image)
+            continue;
+        const ChipPinout* chip = ChooseChip(request, image->size(), subject, found);
+        if (chip == nullptr)
+            continue;
+        if (std::optional<std::string> problem = OutputProblem(*output, reads))
+            found.Errors.push_back(std::move(*problem));
+        if (std::optional<RemapJob> job = Rewire(request, *image, *chip, subject, found)) {
+            job->Input = input;
+            job->Output = std::move(*output);
+            jobs.push_back(std::move(*job));
+        }
+    }
+    const bool rewired = std::any_of(jobs.begin(), jobs.end(), [](const RemapJob& job) { return job.Rewired; });
+    if (!jobs.empty() && !rewired)
+        found.Warnings.push_back(std::string("no pin is rewired: every pin keeps its native line, so each output is ")
+                                 + (request.FillTo ? "its input filled to the " + std::string(PinoutName(*request.FillTo))
+                                                   : std::string("a copy of its input")));
+
+    if (!found.Warnings.empty())
+        PrintWarning(JoinLines(found.Warnings));
+    if (!found.Errors.empty())
+        throw Failure(NothingWritten(JoinLines(found.Errors), request.Output ? *request.Output : *request.OutputDir));
+    return jobs;
+}
 
 struct RemapOptions {
     WiringOptions Wiring;
@@ -107,7 +343,7 @@ void Remap(const RemapOptions& options)
     const std::vector<RemapJob> jobs = PlanRemap(request);
     for (std::size_t done = 0; done < jobs.size(); ++done) {
         try {
-            RunRemapJob(jobs[done]);
+            WriteOutput(jobs[done].Output, jobs[done].Bytes);
         } catch (const Failure& failure) {
             if (done == 0)
                 throw Failure(NothingWritten(failure.what(), jobs[done].Output));
