@@ -40,15 +40,6 @@ int UsageError(const std::string& message, const CLI::App* command)
     return ExitUsage;
 }
 
-// The command that the parser took, if any.
-const CLI::App* ChosenCommand(const CLI::App& program)
-{
-    for (const CLI::App* command : program.get_subcommands({}))
-        if (command->parsed())
-            return command;
-    return nullptr;
-}
-
 } // namespace
 
 int Run(std::vector<std::string> arguments)
@@ -58,7 +49,7 @@ int Run(std::vector<std::string> arguments)
                      std::string(ProgramName));
     program.formatter(std::make_shared<HelpFormatter>());
     program.set_version_flag("--version", std::string(ProgramName) + " " + ROMWIRE_VERSION);
-    program.require_subcommand(0, 1);
+    program.require_subcommand(1);
     program.footer("A PART is " + PartNumbersText()
                    + ", or a 27C name of the same pinout, such as 27C256. Run 'romwire-cli COMMAND --help' for the "
                      "options of a command.");
@@ -69,10 +60,9 @@ int Run(std::vector<std::string> arguments)
         commands.back().Parser->group("Commands");
     }
 
-    const std::vector<std::string> args(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
-                                        arguments.end());
-    if (std::optional<UsageProblem> problem = CheckArguments(program, args))
-        return UsageError(problem->Message, problem->Command);
+    const std::vector<std::string> words(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
+                                         arguments.end());
+    AddUsageChecks(program, words);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());
@@ -83,11 +73,12 @@ int Run(std::vector<std::string> arguments)
         // Help and --version go to stdout with status 0.
         if (error.get_exit_code() == 0)
             return program.exit(error);
-        // The values' own checks word their messages themselves; anything
-        // else was caught above, and CLI11's text is not shown.
-        if (error.get_name() == "ValidationError")
-            return UsageError(error.what(), ChosenCommand(program));
-        return UsageError("the command line cannot be read as it stands", ChosenCommand(program));
+        return UsageError(UsageMessage(program, error, words), ChosenCommand(program));
+    } catch (const Failure& failure) {
+        // The words' own checks; --help among the words still shows the help.
+        if (HelpAsked(program))
+            return program.exit(CLI::CallForHelp());
+        return UsageError(failure.what(), ChosenCommand(program));
     }
 
     try {
