@@ -12,6 +12,9 @@ namespace romwire::cli {
 
 namespace {
 
+// For a fault that no check below names.
+constexpr const char* Unreadable = "the command line cannot be read as it stands";
+
 // "remap, wiring, show, detect and probe", the commands in the order that
 // --help lists them, joined by `last` before the last one ("and", "or").
 std::string CommandList(const CLI::App& program, std::string_view last)
@@ -233,7 +236,7 @@ std::string UsageMessage(const CLI::App& program, const CLI::ParseError& error, 
 {
     // With --help, only the values' own checks come before the help.
     if (HelpAsked(program))
-        return error.get_name() == "ValidationError" ? error.what() : "the command line cannot be read as it stands";
+        return error.get_name() == "ValidationError" ? std::string(error.what()) : std::string(Unreadable);
     const CLI::App* command = ChosenCommand(program);
     if (command == nullptr) {
         const std::vector<std::string> left = program.remaining();
@@ -250,7 +253,7 @@ std::string UsageMessage(const CLI::App& program, const CLI::ParseError& error, 
     // texts are not shown.
     if (error.get_name() == "ValidationError")
         return error.what();
-    return "the command line cannot be read as it stands";
+    return Unreadable;
 }
 
 } // namespace romwire::cli
