@@ -2,8 +2,8 @@
 
 // A subcommand of the program. Each one adds its own parser to the program's
 // and hands back what to run when the user chose it; the program's list of
-// them is in main.cpp, so a new subcommand is one file, its Add function
-// below, and one entry each in main.cpp and CMakeLists.txt.
+// them is in program.cpp, so a new subcommand is one file, its Add function
+// below, and one entry each in program.cpp and CMakeLists.txt.
 
 #include <CLI/CLI.hpp>
 

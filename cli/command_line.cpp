@@ -4,12 +4,16 @@
 #include "path_text.h"
 #include "wiring_text.h"
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
+#include <optional>
 
 namespace romwire::cli {
 
 namespace {
+
+// For a fault that no check below names.
+constexpr const char* Unreadable = "the command line cannot be read as it stands";
 
 // "remap, wiring, show, detect and probe", the commands in the order that
 // --help lists them, joined by `last` before the last one ("and", "or").
@@ -59,118 +63,197 @@ bool StartsOption(const std::string& word)
     return word.size() > 1 && word[0] == '-' && !(word[1] >= '0' && word[1] <= '9');
 }
 
-const CLI::App* FindCommand(const CLI::App& program, const std::string& name)
-{
-    for (const CLI::App* command : program.get_subcommands({}))
-        if (command->check_name(name))
-            return command;
-    return nullptr;
-}
+// One word that names an option, as CLI11 splits it.
+struct Naming {
+    std::size_t At = 0;        // its place among the words
+    std::string Name;          // as written: "-o" or "--output"
+    bool Attached = false;     // the value is in the same word: "--output=x", "-ox"
+    bool ValueMissing = false; // nothing follows, or the name of another option
+    bool EmptyText = false;    // the value is an empty text: "--output=", "-o ''"
+};
 
-const CLI::Option* FindOption(const CLI::App& command, const std::string& name)
+// The words before "--" that name `option`, in order.
+std::vector<Naming> NamingsOf(const CLI::Option& option, const std::vector<std::string>& words)
 {
-    for (const CLI::Option* option : command.get_options())
-        if (!option->get_positional() && option->check_name(name))
-            return option;
-    return nullptr;
-}
-
-const CLI::Option* PositionalOf(const CLI::App& command)
-{
-    for (const CLI::Option* option : command.get_options())
-        if (option->get_positional())
-            return option;
-    return nullptr;
-}
-
-UsageProblem Problem(std::string message, const CLI::App& command) { return {std::move(message), &command}; }
-
-// The arguments of one command, after its name.
-std::optional<UsageProblem> CheckCommand(const CLI::App& command, const std::vector<std::string>& args)
-{
-    std::map<const CLI::Option*, int> given;
-    std::vector<std::string> positionals;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& word = args[i];
-        if (word == "--") {
-            positionals.insert(positionals.end(), args.begin() + std::ptrdiff_t(i) + 1, args.end());
-            break;
-        }
-        if (!StartsOption(word)) {
-            positionals.push_back(word);
+    std::vector<Naming> namings;
+    for (std::size_t i = 0; i < words.size() && words[i] != "--"; ++i) {
+        Naming naming;
+        naming.At = i;
+        std::string value;
+        if (CLI::detail::split_long(words[i], naming.Name, value)) {
+            naming.Name.insert(0, "--");
+            naming.Attached = words[i].find('=') != std::string::npos;
+        } else if (StartsOption(words[i]) && CLI::detail::split_short(words[i], naming.Name, value)) {
+            naming.Name.insert(0, "-");
+            naming.Attached = !value.empty();
+            if (value.starts_with('='))
+                value.erase(0, 1);
+        } else {
             continue;
         }
-        // "--name=value", "--name value", "-o value", "-ovalue".
-        std::string name = word;
-        std::optional<std::string> value;
-        if (word.starts_with("--")) {
-            if (const std::size_t equals = word.find('='); equals != std::string::npos) {
-                name = word.substr(0, equals);
-                value = word.substr(equals + 1);
-            }
-        } else if (word.size() > 2) {
-            name = word.substr(0, 2);
-            value = word.substr(word[2] == '=' ? 3 : 2);
-        }
-        const CLI::Option* option = FindOption(command, name);
-        if (option == nullptr)
-            return Problem(Quoted(name) + " is not an option of " + command.get_name(), command);
-        if (IsFlag(*option)) {
-            if (value)
-                return Problem(name + " takes no value", command);
-        } else {
-            if (!value && i + 1 < args.size() && !StartsOption(args[i + 1]))
-                value = args[++i];
-            if (!value)
-                return Problem(name + " needs " + ValueKind(*option), command);
-            if (value->empty())
-                return Problem(name + " needs " + ValueKind(*option) + ", not an empty text", command);
-        }
-        if (++given[option] > 1 && option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
-            return Problem(name + " is given more than once", command);
+        if (!option.check_name(naming.Name))
+            continue;
+        const bool last = i + 1 == words.size();
+        const std::string next = naming.Attached || last ? value : words[i + 1];
+        naming.ValueMissing = !naming.Attached && (last || StartsOption(next));
+        naming.EmptyText = next.empty() && (naming.Attached || !last);
+        namings.push_back(std::move(naming));
     }
+    return namings;
+}
 
-    const CLI::Option* positional = PositionalOf(command);
-    for (const std::string& word : positionals) {
-        // A pin wired with --pin and then, by mistake, a second pin without it.
-        const bool pinAssignment = LooksLikePinAssignment(word);
-        if (positional == nullptr)
-            return Problem(Quoted(word) + " is not expected here"
-                               + (pinAssignment ? "; did you mean --pin " + word + "?"
-                                                : ": " + command.get_name() + " takes its files from its options"),
-                           command);
-        if (word.empty())
-            return Problem(positional->get_name(true) + " needs a file name, not an empty text", command);
-        std::error_code error;
-        if (pinAssignment && !std::filesystem::exists(PathFromUtf8(word), error))
-            return Problem(Quoted(word) + " is no file; did you mean --pin " + word + "?", command);
-    }
+// A problem with the words, and the place of the word it is about.
+using WordProblem = std::pair<std::size_t, std::string>;
+
+// The first word that `command` could not place, which CLI11 keeps with the
+// command or, after "--", with the program: an option that the command does
+// not have, or an argument where it takes none.
+std::optional<WordProblem> UnexpectedWord(const CLI::App& program, const CLI::App& command,
+                                          const std::vector<std::string>& words)
+{
+    std::vector<std::string> left = command.remaining();
+    for (const std::string& word : program.remaining())
+        left.push_back(word);
+    std::erase(left, "--");
+    if (left.empty())
+        return std::nullopt;
+    const std::string& word = left.front();
+    const auto at = std::size_t(std::find(words.begin(), words.end(), word) - words.begin());
+    std::string name;
+    std::string value;
+    if (CLI::detail::split_long(word, name, value))
+        return WordProblem{at, Quoted("--" + name) + " is not an option of " + command.get_name()};
+    if (StartsOption(word) && CLI::detail::split_short(word, name, value))
+        return WordProblem{at, Quoted("-" + name) + " is not an option of " + command.get_name()};
+    return WordProblem{at, Quoted(word) + " is not expected here"
+                               + (LooksLikePinAssignment(word)
+                                      ? "; did you mean --pin " + word + "?"
+                                      : ": " + command.get_name() + " takes its files from its options")};
+}
+
+// The first of `command`'s options, in the order of the words, that is a
+// flag given a value, an option without its value, or an option of one
+// value given again.
+std::optional<WordProblem> OptionProblem(const CLI::App& command, const std::vector<std::string>& words)
+{
+    std::optional<WordProblem> first;
+    auto note = [&first](std::size_t at, std::string text) {
+        if (!first || at < first->first)
+            first.emplace(at, std::move(text));
+    };
     for (const CLI::Option* option : command.get_options()) {
-        const bool missing = option->get_positional() ? positionals.empty() : given[option] == 0;
-        if (option->get_required() && missing)
-            return Problem((option->get_positional() ? option->get_name(true) : option->get_name()) + " is required", command);
+        if (option->get_positional() || option == command.get_help_ptr())
+            continue;
+        const std::vector<Naming> namings = NamingsOf(*option, words);
+        for (std::size_t k = 0; k < namings.size(); ++k) {
+            const Naming& naming = namings[k];
+            if (IsFlag(*option) && naming.Attached)
+                note(naming.At, naming.Name + " takes no value");
+            else if (!IsFlag(*option) && (naming.ValueMissing || naming.EmptyText))
+                note(naming.At, naming.Name + " needs " + ValueKind(*option)
+                                    + (naming.EmptyText ? ", not an empty text" : ""));
+            else if (k > 0 && option->get_multi_option_policy() != CLI::MultiOptionPolicy::TakeAll)
+                note(naming.At, naming.Name + " is given more than once");
+        }
     }
+    return first;
+}
+
+// What is wrong with the words that `command` took, if anything: the
+// problem of the word that comes first.
+std::optional<std::string> WordsProblem(const CLI::App& program, const CLI::App& command,
+                                        const std::vector<std::string>& words)
+{
+    std::optional<WordProblem> unexpected = UnexpectedWord(program, command, words);
+    std::optional<WordProblem> option = OptionProblem(command, words);
+    if (unexpected && (!option || unexpected->first <= option->first))
+        return unexpected->second;
+    if (option)
+        return option->second;
     return std::nullopt;
+}
+
+// CLI11 takes any word as a value, and a flag's "=value" as its own; each
+// option given is checked against the words as a whole.
+void CheckWords(CLI::Option& option, const CLI::App& program, const CLI::App& command,
+                const std::vector<std::string>& words)
+{
+    option.transform(CLI::Validator(
+        [&program, &command, &words](std::string&) {
+            if (std::optional<std::string> problem = WordsProblem(program, command, words))
+                throw Failure(*problem, ExitUsage);
+            return std::string();
+        },
+        ""));
+}
+
+// A file named by the command's positional argument.
+void CheckFileName(CLI::Option& option)
+{
+    option.transform(CLI::Validator(
+        [&option](std::string& value) {
+            if (value.empty())
+                throw Failure(option.get_name(true) + " needs a file name, not an empty text", ExitUsage);
+            // A pin wired with --pin and then, by mistake, a second pin without it.
+            std::error_code error;
+            if (LooksLikePinAssignment(value) && !std::filesystem::exists(PathFromUtf8(value), error))
+                throw Failure(Quoted(value) + " is no file; did you mean --pin " + value + "?", ExitUsage);
+            return std::string();
+        },
+        ""));
 }
 
 } // namespace
 
-std::optional<UsageProblem> CheckArguments(const CLI::App& program, const std::vector<std::string>& args)
+void AddUsageChecks(CLI::App& program, const std::vector<std::string>& words)
 {
-    for (const std::string& word : args) {
-        if (word == "--")
-            break;
-        if (word == "-h" || word == "--help")
-            return std::nullopt;
+    for (CLI::App* command : program.get_subcommands({}))
+        for (CLI::Option* option : command->get_options({})) {
+            if (option == command->get_help_ptr())
+                continue;
+            if (option->get_positional())
+                CheckFileName(*option);
+            else
+                CheckWords(*option, program, *command, words);
+        }
+}
+
+const CLI::App* ChosenCommand(const CLI::App& program)
+{
+    for (const CLI::App* command : program.get_subcommands({}))
+        if (command->parsed())
+            return command;
+    return nullptr;
+}
+
+bool HelpAsked(const CLI::App& program)
+{
+    const CLI::App* command = ChosenCommand(program);
+    return program.get_help_ptr()->count() > 0 || (command != nullptr && command->get_help_ptr()->count() > 0);
+}
+
+std::string UsageMessage(const CLI::App& program, const CLI::ParseError& error, const std::vector<std::string>& words)
+{
+    // With --help, only the values' own checks come before the help.
+    if (HelpAsked(program))
+        return error.get_name() == "ValidationError" ? std::string(error.what()) : std::string(Unreadable);
+    const CLI::App* command = ChosenCommand(program);
+    if (command == nullptr) {
+        const std::vector<std::string> left = program.remaining();
+        if (left.empty())
+            return "a command is required: " + CommandList(program, "or");
+        return Quoted(left.front()) + " is not a command; the commands are " + CommandList(program, "and");
     }
-    if (args.empty())
-        return UsageProblem{"a command is required: " + CommandList(program, "or")};
-    if (args[0] == "--version")
-        return std::nullopt;
-    const CLI::App* command = FindCommand(program, args[0]);
-    if (command == nullptr)
-        return UsageProblem{Quoted(args[0]) + " is not a command; the commands are " + CommandList(program, "and")};
-    return CheckCommand(*command, std::vector<std::string>(args.begin() + 1, args.end()));
+    if (std::optional<std::string> problem = WordsProblem(program, *command, words))
+        return *problem;
+    for (const CLI::Option* option : command->get_options())
+        if (option->get_required() && option->count() == 0)
+            return (option->get_positional() ? option->get_name(true) : option->get_name()) + " is required";
+    // The values' own checks word their messages themselves; CLI11's other
+    // texts are not shown.
+    if (error.get_name() == "ValidationError")
+        return error.what();
+    return Unreadable;
 }
 
 } // namespace romwire::cli

@@ -203,6 +203,16 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
         Check(c);
 }
 
+TEST_F(ErrorsTest, ABatchWhoseLaterOutputIsAFolderWritesNothing)
+{
+    // The first output could be written; the second is refused before it.
+    std::filesystem::create_directory(folder / "out" / "game.bin");
+    Check({{"remap", "--pin", "12=A1", "--output-dir", "out", "small.bin", "game.bin"},
+           1,
+           {"romwire-cli: cannot write \"" + InFolder("out", "game.bin") + "\": a folder of that name is in the way",
+            "romwire-cli: nothing was written"}});
+}
+
 TEST_F(ErrorsTest, DetectFindsNoWiring)
 {
     // game.bin with two bytes of different values exchanged: the same bytes

@@ -1,0 +1,403 @@
+// remap: every image of the command checked, and remapped in memory, before
+// the first output is written, so that a refused batch has written nothing.
+
+#include "byte_count.h"
+#include "chip_option.h"
+#include "chip_pinouts.h"
+#include "chip_sizes.h"
+#include "command.h"
+#include "diagnostics.h"
+#include "output_rules.h"
+#include "path_option.h"
+#include "path_text.h"
+#include "remap_error.h"
+#include "remap_plan.h"
+#include "standard_streams.h"
+#include "wiring.h"
+#include "wiring_options.h"
+#include "wiring_report.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace romwire::cli {
+
+namespace {
+
+struct RemapRequest {
+    std::vector<std::filesystem::path> Inputs;
+    std::optional<std::filesystem::path> Output;    // -o: exactly one input; "-" for standard output
+    std::optional<std::filesystem::path> OutputDir; // --output-dir: each output named as its input
+    std::filesystem::path WiringFile;               // --wiring, which no output may replace
+    Wiring Stated;
+    bool Inverse = false; // write what the CPU sees from a dump of the chip
+    bool Strict = false;  // a wiring that is not one-to-one is an error
+    bool AnySize = false; // remap images of no chip's size as the engine does
+    const ChipPinout* Chip = nullptr;   // --chip: the chip every image must be for
+    const ChipPinout* FillTo = nullptr; // --fill-to: the bigger chip that smaller images are put into
+    std::uint8_t Pad = 0xFF;            // what fills the rest of the bigger chip
+    bool Repeat = false;                // fill it with copies of the image instead
+};
+
+// One output of the batch, remapped and ready to be written.
+struct RemapJob {
+    std::filesystem::path Input;
+    std::filesystem::path Output;
+    std::vector<std::uint8_t> Bytes;
+    bool Rewired = false; // some pin of the input's chip takes another line than its native one
+};
+
+// What the checks of the batch found, in the order found; complete lines.
+struct Findings {
+    std::vector<std::string> Errors;
+    std::vector<std::string> Warnings;
+};
+
+// Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
+constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
+
+// How many bytes land where a byte of a lower address already went.
+std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
+{
+    std::vector<bool> reached(AddressSpace, false);
+    std::size_t overwritten = 0;
+    for (std::size_t address = 0; address < size; ++address) {
+        const std::uint32_t target = plan.TargetOf(address);
+        overwritten += reached[target];
+        reached[target] = true;
+    }
+    return overwritten;
+}
+
+// The output that `input` is written to: -o's, or one in --output-dir named
+// as the input, which no other input of the batch may share. None when there
+// is none; the error is then in `found`.
+std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const std::filesystem::path& input,
+                                              std::map<std::filesystem::path, std::filesystem::path>& inputOfOutput,
+                                              Findings& found)
+{
+    if (request.Output)
+        return *request.Output;
+    const std::optional<std::filesystem::path> named =
+        IsStandardStream(input) ? std::nullopt : OutputInFolder(*request.OutputDir, input);
+    if (!named) {
+        found.Errors.push_back(InputName(input) + ": names no file, so no output can be named after it");
+        return std::nullopt;
+    }
+    const auto [earlier, first] = inputOfOutput.emplace(named->lexically_normal(), input);
+    if (!first) {
+        found.Errors.push_back(PathToUtf8(earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
+                               + Quoted(*named));
+        return std::nullopt;
+    }
+    return named;
+}
+
+// The image of `input`, read once and, with --fill-to, put into the bigger
+// chip: the rest filled with --pad, or with copies of the image.
+std::optional<std::vector<std::uint8_t>> ReadAndFill(const RemapRequest& request, const std::filesystem::path& input,
+                                                     Findings& found)
+{
+    std::vector<std::uint8_t> image;
+    try {
+        image = ReadImageInput(input);
+    } catch (const Failure& failure) {
+        found.Errors.push_back(failure.what());
+        return std::nullopt;
+    }
+    if (!request.FillTo)
+        return image;
+    const std::size_t size = image.size();
+    const std::string subject = InputName(input) + ": ";
+    const std::string chip(PinoutName(*request.FillTo));
+    if (size > std::size_t(request.FillTo->Size)) {
+        found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, more than the " + chip
+                               + " holds, so it cannot be filled to it");
+        return std::nullopt;
+    }
+    if (request.Repeat && !std::has_single_bit(size)) {
+        found.Errors.push_back(subject + "--repeat fills the " + chip + " with whole copies of the image, so it "
+                               + "needs an image of a power of two bytes, and this one is " + ByteCount(size) + " long");
+        return std::nullopt;
+    }
+    image.resize(std::size_t(request.FillTo->Size), request.Pad);
+    if (request.Repeat)
+        for (std::size_t at = size; at < image.size(); ++at)
+            image[at] = image[at % size];
+    return image;
+}
+
+// The chip whose pins the wiring names for an image of `size` bytes: the
+// --fill-to chip, else the chip of that size, held against --chip;
+// AnySizePinout for --any-size. None when the image cannot be remapped.
+const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, const std::string& subject,
+                             Findings& found)
+{
+    const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
+    if (request.Chip && request.Chip != chip) {
+        const std::string name(PinoutName(*request.Chip));
+        const bool smaller = size < std::size_t(request.Chip->Size);
+        found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, but the " + name + " holds "
+                               + ByteCount(std::size_t(request.Chip->Size))
+                               + (smaller ? "; --fill-to " + name + " puts a smaller image into it" : std::string()));
+        return nullptr;
+    }
+    if (chip == nullptr && !request.AnySize) {
+        found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, which is no chip's size ("
+                               + ChipSizesText() + "); --any-size remaps it all the same");
+        return nullptr;
+    }
+    if (request.Inverse && size > AddressSpace) {
+        found.Errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
+                               + ": only that many addresses exist, so its bytes overwrite each other");
+        return nullptr;
+    }
+    // --any-size: the wiring names the pins of no chip in particular.
+    return chip ? chip : &AnySizePinout;
+}
+
+// `image` remapped with the stated wiring, or its inverse, once the wiring
+// has been checked against `chip`. None when the wiring does not allow it.
+std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std::uint8_t> image,
+                               const ChipPinout& chip, const std::string& subject, Findings& found)
+{
+    const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
+                            : request.Strict ? OneToOneRule::Refuse
+                                             : OneToOneRule::Warn;
+    const WiringReport report = CheckWiringFor(request.Stated, chip, subject, rule);
+    found.Warnings.insert(found.Warnings.end(), report.Warnings.begin(), report.Warnings.end());
+    found.Errors.insert(found.Errors.end(), report.Errors.begin(), report.Errors.end());
+    if (!report.Errors.empty())
+        return std::nullopt;
+    const ColumnChoices choices =
+        ChoicesOf(request.Inverse ? InverseWiring(request.Stated, chip) : request.Stated, chip);
+    const RemapPlan plan(choices);
+    RemapJob job;
+    // On a chip's own size the checks above keep every byte inside the
+    // image; on another size only the engine's pass over the addresses tells.
+    try {
+        job.Bytes = plan.Remap(image);
+    } catch (const RemapError&) {
+        found.Errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(image.size())
+                               + ": it moves bytes beyond the image's end");
+        return std::nullopt;
+    }
+    if (image.size() > AddressSpace)
+        found.Warnings.push_back(subject + "only the first " + ByteCount(AddressSpace)
+                                 + " of addresses exist (A0 to A19), so the bytes from address "
+                                 + std::to_string(AddressSpace) + " on land on those below them: "
+                                 + ByteCount(OverwrittenBytes(plan, image.size())) + " were overwritten");
+    job.Rewired = choices != UnchangedColumns();
+    return job;
+}
+
+// Reads every input, fills it with --fill-to, checks it, its output and the
+// wiring for its chip, remaps it, prints the warnings, and gives one job per
+// input. Throws Failure listing every error found when any check fails;
+// then nothing has been written.
+std::vector<RemapJob> PlanRemap(const RemapRequest& request)
+{
+    if (request.OutputDir)
+        if (std::optional<std::string> problem = OutputFolderProblem(*request.OutputDir))
+            throw Failure(NothingWritten(*problem, *request.OutputDir));
+
+    // No output may replace a file that the command reads.
+    std::vector<ReadFile> reads;
+    for (const std::filesystem::path& input : request.Inputs)
+        reads.push_back({input, "input"});
+    if (!request.WiringFile.empty())
+        reads.push_back({request.WiringFile, "wiring file"});
+
+    Findings found;
+    std::vector<RemapJob> jobs;
+    std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
+    for (const std::filesystem::path& input : request.Inputs) {
+        const std::string subject = InputName(input) + ": ";
+        std::optional<std::filesystem::path> output = OutputOf(request, input, inputOfOutput, found);
+        if (!output)
+            continue;
+        const std::optional<std::vector<std::uint8_t>> image = ReadAndFill(request, input, found);
+        if (!image)
+            continue;
+        const ChipPinout* chip = ChooseChip(request, image->size(), subject, found);
+        if (chip == nullptr)
+            continue;
+        if (std::optional<std::string> problem = OutputProblem(*output, reads))
+            found.Errors.push_back(std::move(*problem));
+        if (std::optional<RemapJob> job = Rewire(request, *image, *chip, subject, found)) {
+            job->Input = input;
+            job->Output = std::move(*output);
+            jobs.push_back(std::move(*job));
+        }
+    }
+    const bool rewired = std::any_of(jobs.begin(), jobs.end(), [](const RemapJob& job) { return job.Rewired; });
+    if (!jobs.empty() && !rewired)
+        found.Warnings.push_back(std::string("no pin is rewired: every pin keeps its native line, so each output is ")
+                                 + (request.FillTo ? "its input filled to the " + std::string(PinoutName(*request.FillTo))
+                                                   : std::string("a copy of its input")));
+
+    if (!found.Warnings.empty())
+        PrintWarning(JoinLines(found.Warnings));
+    if (!found.Errors.empty())
+        throw Failure(NothingWritten(JoinLines(found.Errors), request.Output ? *request.Output : *request.OutputDir));
+    return jobs;
+}
+
+struct RemapOptions {
+    WiringOptions Wiring;
+    std::filesystem::path Output;
+    std::filesystem::path OutputDir;
+    std::vector<std::filesystem::path> Inputs;
+    ChipOption Chip;
+    ChipOption FillTo;
+    std::string Pad;
+    bool Repeat = false;
+    bool Inverse = false;
+    bool Strict = false;
+    bool AnySize = false;
+};
+
+// A byte as --pad takes it: 0 to 255, or 0x00 to 0xFF.
+std::optional<std::uint8_t> ParseByte(const std::string& text)
+{
+    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    const std::string digits = hex ? text.substr(2) : text;
+    if (digits.empty() || digits.size() > 3)
+        return std::nullopt;
+    unsigned value = 0;
+    for (char c : digits) {
+        const int digit = c >= '0' && c <= '9'                 ? c - '0'
+                        : hex && c >= 'a' && c <= 'f'          ? c - 'a' + 10
+                        : hex && c >= 'A' && c <= 'F'          ? c - 'A' + 10
+                                                               : -1;
+        if (digit < 0)
+            return std::nullopt;
+        value = value * (hex ? 16u : 10u) + unsigned(digit);
+    }
+    if (value > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+// The checks of --fill-to, --pad and --repeat that need no image.
+void CheckFilling(const RemapOptions& options)
+{
+    const ChipPinout* fillTo = options.FillTo.Chip();
+    if (fillTo == nullptr && (!options.Pad.empty() || options.Repeat))
+        throw Failure(std::string(options.Repeat ? "--repeat" : "--pad")
+                          + " says what fills the rest of a bigger chip, so it needs --fill-to CHIP",
+                      ExitUsage);
+    if (!options.Pad.empty() && options.Repeat)
+        throw Failure("--pad and --repeat both say what fills the rest of the chip; give one of them", ExitUsage);
+    if (fillTo != nullptr && options.Inverse)
+        throw Failure("--inverse cannot be given with --fill-to: it undoes the remap of a whole chip's image, in "
+                      "which the filled bytes cannot be told from the image; undo the whole dump, then keep its "
+                      "first bytes",
+                      ExitUsage);
+    if (fillTo != nullptr && options.Chip.Chip() != nullptr && options.Chip.Chip() != fillTo)
+        throw Failure("--chip names the " + std::string(PinoutName(*options.Chip.Chip())) + " and --fill-to the "
+                          + std::string(PinoutName(*fillTo)) + "; give one chip",
+                      ExitUsage);
+}
+
+void Remap(const RemapOptions& options)
+{
+    if (options.Output.empty() == options.OutputDir.empty())
+        throw Failure(std::string("give either -o OUTPUT for one image or --output-dir DIR for several")
+                          + (options.Output.empty() ? "" : ", not both"),
+                      ExitUsage);
+    if (!options.Output.empty() && options.Inputs.size() != 1)
+        throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
+                          + " inputs are given; use --output-dir DIR for several",
+                      ExitUsage);
+    std::vector<std::filesystem::path> reads = options.Inputs;
+    reads.push_back(options.Wiring.File());
+    CheckStandardInputOnce(reads);
+
+    CheckFilling(options);
+
+    RemapRequest request;
+    request.Inputs.assign(options.Inputs.begin(), options.Inputs.end());
+    if (!options.Output.empty())
+        request.Output = options.Output;
+    else
+        request.OutputDir = options.OutputDir;
+    request.WiringFile = options.Wiring.File();
+    request.Stated = options.Wiring.Resolve();
+    request.Inverse = options.Inverse;
+    request.Strict = options.Strict;
+    request.AnySize = options.AnySize;
+    request.Chip = options.Chip.Chip();
+    request.FillTo = options.FillTo.Chip();
+    if (!options.Pad.empty())
+        request.Pad = *ParseByte(options.Pad);
+    request.Repeat = options.Repeat;
+
+    const std::vector<RemapJob> jobs = PlanRemap(request);
+    for (std::size_t done = 0; done < jobs.size(); ++done) {
+        try {
+            WriteOutput(jobs[done].Output, jobs[done].Bytes);
+        } catch (const Failure& failure) {
+            if (done == 0)
+                throw Failure(NothingWritten(failure.what(), jobs[done].Output));
+            const std::string before =
+                done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
+            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(jobs[done].Input)
+                          + ", but " + before + " written");
+        }
+    }
+}
+
+} // namespace
+
+Command AddRemapCommand(CLI::App& program)
+{
+    auto options = std::make_shared<RemapOptions>();
+    CLI::App* parser = program.add_subcommand(
+        "remap", "Write the image to burn into the board's chip, or with --inverse the image the CPU sees");
+    parser->footer("The chip comes from each image's size, from 2048 bytes for the 2716 to 1048576 for the 27C080, "
+                   "unless --fill-to puts it into a bigger one. Pins not given keep their native line.");
+    options->Wiring.AddTo(*parser);
+    AddPathOption(*parser, "-o,--output", options->Output, "Output image, for one INPUT; - writes standard output")
+        ->type_name("OUTPUT");
+    AddPathOption(*parser, "--output-dir", options->OutputDir,
+                  "Folder for the outputs of several INPUTs, each named as its input")
+        ->type_name("DIR");
+    options->Chip.AddTo(*parser, "--chip", "The chip of every image, checked against its size; without it, the size "
+                                           "gives the chip", false);
+    options->FillTo.AddTo(*parser, "--fill-to",
+                          "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
+    parser->add_option("--pad", options->Pad, "With --fill-to: the byte that fills the rest of the chip (default "
+                                              "0xFF, as erased)")
+        ->type_name("BYTE")
+        ->check(
+            [](const std::string& text) {
+                return ParseByte(text) ? std::string()
+                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found \"" + text + "\"";
+            },
+            "");
+    parser->add_flag("--repeat", options->Repeat,
+                     "With --fill-to: fill the rest of the chip with copies of the image, whose size must be a power "
+                     "of two");
+    parser->add_flag("--inverse", options->Inverse,
+                     "Undo the wiring: from a dump of the board's chip, write the image the CPU sees; needs a "
+                     "one-to-one wiring");
+    parser->add_flag("--strict", options->Strict,
+                     "Refuse a wiring that is not one-to-one (two pins on one CPU line, or a line on no pin) "
+                     "instead of warning");
+    parser->add_flag("--any-size", options->AnySize,
+                     "Remap an image whose size is no chip's, as the engine does for such sizes");
+    AddPathOption(*parser, "INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
+        ->required()
+        ->type_name("INPUT");
+    return {parser, [options] { Remap(*options); }};
+}
+
+} // namespace romwire::cli

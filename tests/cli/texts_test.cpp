@@ -1,0 +1,141 @@
+// romwire-cli's texts built in process, from the library: the wrapping of
+// --help, lists in sentences, the package drawing of show, and the wording
+// of a wiring that is not one-to-one for each use.
+
+#include "diagnostics.h"
+#include "help_formatter.h"
+#include "output_rules.h"
+#include "package_text.h"
+#include "wiring_report.h"
+#include "wiring_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+namespace romwire::cli {
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string TwoDigits(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+
+Wiring WiringOf(const std::vector<std::string>& pins)
+{
+    Wiring wiring;
+    for (const std::string& text : pins) {
+        const PinAssignment assignment = ParsePinAssignment(text);
+        wiring.Connect(assignment.Pin, assignment.Line);
+    }
+    return wiring;
+}
+
+TEST(TextsTest, WrapTextBreaksAtBlanksWithinTheWidth)
+{
+    struct Case {
+        std::string Text;
+        std::size_t Width;
+        std::string Wrapped;
+    };
+    const std::vector<Case> cases = {
+        {"one two three", 7, "one two\nthree"},
+        {"one two three", 6, "one\ntwo\nthree"},
+        {"a longword b", 4, "a\nlongword\nb"}, // too long for any line: a line of its own
+        {"kept\nbreaks here", 20, "kept\nbreaks here"},
+        {"  many   blanks  ", 20, "many blanks"},
+        {"", 10, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapText(c.Text, c.Width), c.Wrapped) << c.Text << " at " << c.Width;
+}
+
+TEST(TextsTest, EnumerationPutsTheWordBeforeTheLastItemOnly)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{}, ""},
+        {{"2716"}, "2716"},
+        {{"2716", "2732"}, "2716 or 2732"},
+        {{"2716", "2732", "2764"}, "2716, 2732 or 2764"},
+    };
+    for (const auto& [items, text] : cases)
+        EXPECT_EQ(Enumeration(items, "or"), text);
+}
+
+TEST(TextsTest, NothingWrittenIsSaidOfFilesOnly)
+{
+    EXPECT_EQ(NothingWritten("cannot write", "out.bin"), "cannot write\nnothing was written");
+    // Standard output may already hold part of the output.
+    EXPECT_EQ(NothingWritten("cannot write", "-"), "cannot write");
+}
+
+TEST(TextsTest, EveryPackageIsDrawnPinByPinAndOnlyRewiredPinsAreMarked)
+{
+    for (const ChipPinout& chip : ChipPinouts) {
+        SCOPED_TRACE(chip.DisplayName);
+        const std::vector<std::string> unchanged = LinesOf(PackageText(Wiring(), chip));
+        EXPECT_EQ(unchanged.front(), std::string(chip.DisplayName) + ", seen from above");
+        // The title, a blank, the heading, the two edges and a row per pair of pins.
+        ASSERT_EQ(unchanged.size(), 5 + std::size_t(chip.PinCount / 2));
+        for (std::size_t row = 0; row < std::size_t(chip.PinCount / 2); ++row) {
+            const std::string& line = unchanged[4 + row];
+            EXPECT_EQ(line.find('*'), std::string::npos) << line;
+            const std::string numbers = "| " + TwoDigits(int(row) + 1) + "      " + TwoDigits(chip.PinCount - int(row)) + " |";
+            EXPECT_NE(line.find(numbers), std::string::npos) << line;
+        }
+
+        // The first address pin takes A1: its row and the note say so.
+        const int pin = PinOfLine(chip, PinFunction::AddressLine, 0);
+        const std::vector<std::string> crossed =
+            LinesOf(PackageText(WiringOf({std::to_string(pin) + "=A1"}), chip));
+        ASSERT_EQ(crossed.size(), unchanged.size() + 2);
+        for (std::size_t line = 0; line < unchanged.size(); ++line) {
+            const std::size_t row = line - 4;
+            const bool pinsRow = line >= 4 && line < unchanged.size() - 1
+                              && (int(row) + 1 == pin || chip.PinCount - int(row) == pin);
+            EXPECT_EQ(crossed[line].find("A1*") != std::string::npos, pinsRow) << crossed[line];
+        }
+        EXPECT_EQ(crossed.back(), "  * takes a CPU line other than its native line");
+    }
+}
+
+TEST(TextsTest, AWiringThatIsNotOneToOneIsWordedForItsUse)
+{
+    struct Case {
+        const ChipPinout* Chip;
+        OneToOneRule Rule;
+        bool Stops;
+        std::string Heading;
+    };
+    const std::vector<Case> cases = {
+        {FindPinoutByPartNumber("27C040"), OneToOneRule::Warn, false,
+         "game.bin: the wiring is not one-to-one on the 27C040, so the output loses bytes or bits (--strict refuses "
+         "such a wiring):"},
+        {FindPinoutByPartNumber("27C040"), OneToOneRule::Refuse, true,
+         "game.bin: the wiring is not one-to-one on the 27C040, which --strict refuses:"},
+        {FindPinoutByPartNumber("27C040"), OneToOneRule::NeedForInverse, true,
+         "game.bin: --inverse needs a one-to-one wiring, and this one is not one-to-one on the 27C040:"},
+        {&AnySizePinout, OneToOneRule::Refuse, true,
+         "game.bin: the wiring is not one-to-one for an image of no chip's size, which --strict refuses:"},
+    };
+    // Pin 5 is A7 on the 32-pin package: A6 then reaches two pins, A7 none.
+    const Wiring wiring = WiringOf({"5=A6"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Heading);
+        const WiringReport report = CheckWiringFor(wiring, *c.Chip, "game.bin: ", c.Rule);
+        const std::vector<std::string>& lines = c.Stops ? report.Errors : report.Warnings;
+        EXPECT_TRUE((c.Stops ? report.Warnings : report.Errors).empty());
+        EXPECT_EQ(lines, (std::vector<std::string>{c.Heading, "game.bin:   A6 reaches pins 5 and 6",
+                                                   "game.bin:   A7 reaches no pin"}));
+    }
+}
+
+} // namespace
+} // namespace romwire::cli
