@@ -313,6 +313,37 @@ TEST(WiringDetection, WhenTheWorkRunsOutLinesAreGroupedRatherThanGuessed)
     EXPECT_EQ(SearchItself(image, 0).Error(), SearchFailure::LimitReached);
 }
 
+// The search compares the bytes in blocks, and a candidate must be checked
+// on the last byte of each as on any other. The image is symmetric in A0 and
+// A1, and D6 and D7 are set alike in every byte but one, whose address has
+// both A0 and A1 set: exchanging A0 and A1 fits, and so would crossing D6
+// and D7 with it, were that byte passed over. It is the last byte of the
+// first 4 KiB block in one image, the last byte of the image in the other.
+TEST(WiringDetection, EveryCandidateIsCheckedOnTheLastByteOfEveryBlock)
+{
+    for (const std::size_t decidingByte : {std::size_t{4095}, std::size_t{8191}}) {
+        SCOPED_TRACE("the byte at " + std::to_string(decidingByte));
+        std::vector<std::uint8_t> cpu = RandomBytes(8192, 8);
+        for (std::size_t x = 0; x < cpu.size(); ++x) {
+            if ((x & 3u) == 2u)
+                cpu[x] = cpu[x ^ 3u];
+            cpu[x] = static_cast<std::uint8_t>((cpu[x] & 0x7F) | (cpu[x] & 0x40) << 1);
+        }
+        cpu[decidingByte] = static_cast<std::uint8_t>((cpu[decidingByte] & 0x3F) | 0x40);
+        std::mt19937 random(3);
+        BoardWiring truth = RandomWiring(13, random);
+        std::iota(truth.DataSource.begin(), truth.DataSource.end(), 0);
+        std::swap(truth.DataSource[6], truth.DataSource[7]);
+        const auto chip = RemapByMeaning(cpu, truth);
+
+        const WiringDetection found = DetectWiring(cpu, chip);
+        ASSERT_EQ(OutcomeOf(found), Outcome::Ambiguous) << Reason(found);
+        EXPECT_EQ(found->AmbiguousAddressLines, (Groups{{0, 1}}));
+        EXPECT_EQ(found->AmbiguousDataLines, Groups{});
+        ExpectAgreesOutsideTheGroups(*found, truth);
+    }
+}
+
 struct FailureCase {
     const char* Name;
     std::vector<std::uint8_t> Cpu;

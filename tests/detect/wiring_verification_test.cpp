@@ -83,6 +83,26 @@ TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
     }
 }
 
+// D6 and D7 are set alike in every byte but the last: crossing them is
+// wrong there alone, and that byte must be compared too.
+TEST(WiringVerification, AWiringWrongOnlyInTheLastByteDoesNotMatch)
+{
+    std::vector<std::uint8_t> image = RandomBytes(4096, 5);
+    for (std::uint8_t& b : image)
+        b = static_cast<std::uint8_t>((b & 0x7F) | (b & 0x40) << 1);
+    image.back() = 0x40;
+    BoardWiring crossed = NativeWiring(12);
+    std::swap(crossed.DataSource[6], crossed.DataSource[7]);
+
+    const std::optional<WiringMismatch> mismatch = VerifyWiring(image, crossed, image);
+    ASSERT_TRUE(mismatch.has_value());
+    ASSERT_TRUE(std::holds_alternative<BytesDiffer>(*mismatch));
+    EXPECT_EQ(std::get<BytesDiffer>(*mismatch).DifferingBytes, 1u);
+    EXPECT_EQ(std::get<BytesDiffer>(*mismatch).Address, 4095u);
+    EXPECT_EQ(Reason(mismatch), "remapped through this wiring, the CPU image differs from the chip image in 1 of "
+                                "4096 bytes, the first at address 0x00FFF (remapped 0x80, chip image 0x40)");
+}
+
 TEST_F(WiringVerificationTest, ImagesOfDifferentSizesNeverMatch)
 {
     const std::vector<std::uint8_t> shorter(chip.begin(), chip.begin() + 2048);
