@@ -43,6 +43,7 @@ public:
     // Whether the work limit has run out; from then on nothing more is found.
     bool LimitReached() const { return cut_; }
 
+    // The CPU image whose wiring is searched for.
     Bytes CpuImage() const { return cpu_.Image; }
 
     // Refines both colourings together until no class splits any more, and
