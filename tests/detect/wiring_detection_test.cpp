@@ -26,6 +26,7 @@ using test::RandomWiring;
 using test::RemapByMeaning;
 using Groups = std::vector<std::vector<int>>;
 
+// What a detection comes to: one wiring that fits, one of several, or none.
 enum class Outcome { Found, Ambiguous, NoWiring };
 
 Outcome OutcomeOf(const WiringDetection& detection)
