@@ -69,32 +69,33 @@ const Pair& RegularPair()
     return pair;
 }
 
-void Detect(benchmark::State& state, const Pair& pair, DetectionOutcome expected)
+void Detect(benchmark::State& state, const Pair& pair, bool ambiguous)
 {
     for (auto _ : state) {
         const WiringDetection found = DetectWiring(pair.Cpu, pair.Chip);
-        if (found.Outcome != expected)
-            throw std::logic_error("unexpected detection outcome: " + found.Reason);
+        if (!found || found->Ambiguous() != ambiguous)
+            throw std::logic_error("unexpected detection outcome");
         benchmark::DoNotOptimize(found);
     }
 }
 
-void BM_DetectProbe1MiB(benchmark::State& state) { Detect(state, ProbePair(), DetectionOutcome::Found); }
-void BM_DetectBanked1MiB(benchmark::State& state) { Detect(state, BankedPair(), DetectionOutcome::Ambiguous); }
-void BM_DetectRegular1MiB(benchmark::State& state) { Detect(state, RegularPair(), DetectionOutcome::Ambiguous); }
+void BM_DetectProbe1MiB(benchmark::State& state) { Detect(state, ProbePair(), false); }
+void BM_DetectBanked1MiB(benchmark::State& state) { Detect(state, BankedPair(), true); }
+void BM_DetectRegular1MiB(benchmark::State& state) { Detect(state, RegularPair(), true); }
 
 void BM_SearchProbe1MiB(benchmark::State& state)
 {
     const Pair& pair = ProbePair();
+    const ImagePair images = ImagePair::Of(pair.Cpu, pair.Chip).Value();
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindWiring(pair.Cpu, pair.Chip));
+        benchmark::DoNotOptimize(FindWiring(images));
 }
 
 void BM_ConfirmThroughEngine1MiB(benchmark::State& state)
 {
     const Pair& pair = ProbePair();
     for (auto _ : state)
-        if (!VerifyWiring(pair.Cpu, pair.Wiring, pair.Chip).Matches)
+        if (VerifyWiring(pair.Cpu, pair.Wiring, pair.Chip))
             throw std::logic_error("the wiring does not verify");
 }
 

@@ -36,7 +36,7 @@ std::string LineOnPin(const std::string& line, int pin)
 
 } // namespace
 
-std::vector<std::string> AmbiguousGroupLines(const WiringDetection& detection, const ChipPinout& chip)
+std::vector<std::string> AmbiguousGroupLines(const FittingWiring& detection, const ChipPinout& chip)
 {
     std::vector<std::string> lines;
     for (const std::vector<int>& group : detection.AmbiguousAddressLines) {

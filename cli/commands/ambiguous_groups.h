@@ -15,6 +15,6 @@ namespace romwire::cli {
 // "A15 (pin 3) and A16 (pin 2)" or "A1 (pin 11), A2 (pin 10) and A3 (pin 9)":
 // the group's CPU lines in ascending order, each with the pin of `chip` that
 // detection.Wiring gives it. Empty when no line is ambiguous.
-std::vector<std::string> AmbiguousGroupLines(const WiringDetection& detection, const ChipPinout& chip);
+std::vector<std::string> AmbiguousGroupLines(const FittingWiring& detection, const ChipPinout& chip);
 
 } // namespace romwire::cli

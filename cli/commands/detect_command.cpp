@@ -3,6 +3,7 @@
 #include "chip_option.h"
 #include "chip_sizes.h"
 #include "command.h"
+#include "detection_text.h"
 #include "diagnostics.h"
 #include "output_rules.h"
 #include "path_option.h"
@@ -82,7 +83,7 @@ ImagePair ReadAndCheck(const DetectOptions& options)
 
 // `heading`, then the groups of lines that make the wiring one of several,
 // for the warning and, behind '#', for the wiring file.
-std::vector<std::string> AmbiguityNote(const WiringDetection& detection, const ChipPinout& chip,
+std::vector<std::string> AmbiguityNote(const FittingWiring& detection, const ChipPinout& chip,
                                        const std::string& heading)
 {
     std::vector<std::string> note = {heading + ": the lines of each group below can change places among their pins"};
@@ -96,10 +97,10 @@ std::vector<std::string> AmbiguityNote(const WiringDetection& detection, const C
 
 // The wiring file: FormatWiringText's heading line, the note behind '#' when
 // the wiring is one of several, then the pins.
-std::string WiringFile(const WiringDetection& detection, const ChipPinout& chip)
+std::string WiringFile(const FittingWiring& detection, const ChipPinout& chip)
 {
     const std::string text = FormatWiringText(PinWiring(detection.Wiring, chip));
-    if (detection.Outcome != DetectionOutcome::Ambiguous)
+    if (!detection.Ambiguous())
         return text;
     const std::size_t body = text.find('\n') + 1;
     std::string file = text.substr(0, body);
@@ -116,13 +117,14 @@ std::string WiringFile(const WiringDetection& detection, const ChipPinout& chip)
 void Detect(const DetectOptions& options)
 {
     const ImagePair images = ReadAndCheck(options);
-    const WiringDetection detection = DetectWiring(images.Cpu, images.Chip);
-    // Found and Ambiguous wirings have been confirmed by the engine's own
-    // remap of the CPU image; anything else comes back as NoWiring.
-    if (detection.Outcome == DetectionOutcome::NoWiring)
-        Fail(options, {detection.Reason});
+    const WiringDetection found = DetectWiring(images.Cpu, images.Chip);
+    // A wiring that comes back has been confirmed by the engine's own remap
+    // of the CPU image.
+    if (!found)
+        Fail(options, {DetectionFailureText(found.Error())});
 
-    if (detection.Outcome == DetectionOutcome::Ambiguous) {
+    const FittingWiring& detection = *found;
+    if (detection.Ambiguous()) {
         std::vector<std::string> warning = AmbiguityNote(
             detection, *images.Pinout,
             "the images cannot tell some lines apart, so the wiring given is one of several that fit");

@@ -6,25 +6,44 @@
 
 #include "board_wiring.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
-#include <string>
+#include <variant>
 
 namespace romwire {
 
-struct WiringCheck {
-    bool Matches = false;
-    std::int64_t DifferingBytes = 0;  // bytes whose values differ, when the sizes agree
-    std::int32_t FirstDifference = -1; // address of the first of them; -1 when none
-    std::string Reason;                // why it does not match, plain; empty when it does
+// The ways in which remapping the CPU image fails to give the chip image.
+struct CpuImageEmpty {};
+struct ImageSizesDiffer {
+    std::size_t CpuSize;
+    std::size_t ChipSize;
 };
+// The wiring moves the byte at Address to Target, at or beyond the end of an
+// image of Size bytes; Address is the first such.
+struct BytesMovedOut {
+    std::size_t Address;
+    std::size_t Target;
+    std::size_t Size;
+};
+// The remapped image differs from the chip image of Size bytes in
+// DifferingBytes bytes, the first at Address.
+struct BytesDiffer {
+    std::size_t DifferingBytes;
+    std::size_t Size;
+    std::size_t Address;
+    std::uint8_t Remapped; // the remapped CPU image's byte there
+    std::uint8_t Chip;     // the chip image's
+};
+using WiringMismatch = std::variant<CpuImageEmpty, ImageSizesDiffer, BytesMovedOut, BytesDiffer>;
 
 // Remaps `cpuImage` with `wiring` (a RemapPlan of its column choices) and
-// compares the result with `chipImage`. An empty image, images of two sizes
-// and a wiring that would move bytes beyond the image do not match, and the
-// reason says so. Throws std::out_of_range for a wiring whose count or lines
-// are out of range.
-WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiring& wiring,
-                         std::span<const std::uint8_t> chipImage);
+// compares the result with `chipImage`: nothing when they are equal, else
+// how they differ. An empty image, images of two sizes and a wiring that
+// would move bytes beyond the image do not match. Throws std::out_of_range
+// for a wiring whose count or lines are out of range.
+std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiring& wiring,
+                                           std::span<const std::uint8_t> chipImage);
 
 } // namespace romwire

@@ -28,9 +28,8 @@ std::vector<std::uint8_t> PseudoRandomBytes(std::size_t size, std::uint64_t seed
 // chip's own wiring.
 bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, const BoardWiring& native)
 {
-    const WiringSearch self = FindWiring(image, image);
-    return self.Wiring && *self.Wiring == native && self.AddressGroups.empty()
-        && self.DataGroups.empty() && !self.GroupsMayBeCoarse;
+    const Result<FittingWiring, SearchFailure> self = FindWiring(ImagePair::Of(image, image).Value());
+    return self && self->Wiring == native && !self->Ambiguous() && !self->GroupsMayBeCoarse;
 }
 
 } // namespace

@@ -17,6 +17,11 @@ constexpr std::uint64_t SplitMix64(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
+// The hashes that the wiring search gives its colours: a value, and a value
+// combined with another, order mattering.
+constexpr std::uint64_t Mix(std::uint64_t x) { return SplitMix64(x); }
+constexpr std::uint64_t Mix(std::uint64_t a, std::uint64_t b) { return Mix(a ^ Mix(b)); }
+
 // The splitmix64 stream from `state`: each Next() advances the state by
 // the increment and gives its finalised value.
 class SplitMix64Stream {

@@ -3,6 +3,7 @@
 #include "chip_pinouts.h"
 
 #include "banked_image.h"
+#include "detection_text.h"
 #include "probe_image.h"
 #include "reference_remap.h"
 #include "test_files.h"
@@ -24,6 +25,28 @@ using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
 using Groups = std::vector<std::vector<int>>;
+
+// What a detection comes to: one wiring that fits, one of several, or none.
+enum class Outcome { Found, Ambiguous, NoWiring };
+
+Outcome OutcomeOf(const WiringDetection& detection)
+{
+    if (!detection)
+        return Outcome::NoWiring;
+    return detection->Ambiguous() ? Outcome::Ambiguous : Outcome::Found;
+}
+
+// Why no wiring was found, as romwire-cli words it; empty when one was.
+std::string Reason(const WiringDetection& detection)
+{
+    return detection ? std::string() : cli::DetectionFailureText(detection.Error());
+}
+
+// The search on `image` against itself.
+Result<FittingWiring, SearchFailure> SearchItself(const std::vector<std::uint8_t>& image, std::int64_t workLimit)
+{
+    return FindWiring(ImagePair::Of(image, image).Value(), workLimit);
+}
 
 // For every column, the set of CPU lines that a fitting wiring may put there,
 // found by trying every wiring of a tiny image: the true groups.
@@ -75,7 +98,7 @@ Exchangeable TryEveryWiring(const std::vector<std::uint8_t>& cpu, const std::vec
 
 // The found wiring fits, puts every line of no group where the true one does,
 // and puts the lines of each group on the same columns as the true one.
-void ExpectAgreesOutsideTheGroups(const WiringDetection& found, const BoardWiring& truth)
+void ExpectAgreesOutsideTheGroups(const FittingWiring& found, const BoardWiring& truth)
 {
     auto groupOf = [](const Groups& groups, int line) {
         for (const auto& group : groups)
@@ -113,10 +136,10 @@ TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAnySeedsProbe)
                 const BoardWiring wiring = RandomWiring(chip.AddressLineCount, random);
                 SCOPED_TRACE(std::string(chip.DisplayName) + ", probe seed " + std::to_string(seed));
                 const WiringDetection found = DetectWiring(probe, RemapByMeaning(probe, wiring));
-                EXPECT_EQ(found.Outcome, DetectionOutcome::Found) << found.Reason;
-                EXPECT_EQ(found.Wiring, wiring);
-                EXPECT_TRUE(found.AmbiguousAddressLines.empty());
-                EXPECT_TRUE(found.AmbiguousDataLines.empty());
+                ASSERT_EQ(OutcomeOf(found), Outcome::Found) << Reason(found);
+                EXPECT_EQ(found->Wiring, wiring);
+                EXPECT_TRUE(found->AmbiguousAddressLines.empty());
+                EXPECT_TRUE(found->AmbiguousDataLines.empty());
             }
         }
 }
@@ -132,13 +155,13 @@ TEST(WiringDetection, AStructuredImageNamesItsAmbiguousLinesAndGivesAWiringThatF
     const auto chip = RemapByMeaning(cpu, truth);
 
     const WiringDetection found = DetectWiring(cpu, chip);
-    ASSERT_EQ(found.Outcome, DetectionOutcome::Ambiguous) << found.Reason;
-    EXPECT_EQ(found.AmbiguousAddressLines, (Groups{{15, 16}}));
-    EXPECT_EQ(found.AmbiguousDataLines, (Groups{{6, 7}}));
-    EXPECT_FALSE(found.GroupsMayBeCoarse);
-    EXPECT_EQ(RemapByMeaning(cpu, found.Wiring), chip);
-    EXPECT_TRUE(VerifyWiring(cpu, found.Wiring, chip).Matches);
-    ExpectAgreesOutsideTheGroups(found, truth);
+    ASSERT_EQ(OutcomeOf(found), Outcome::Ambiguous) << Reason(found);
+    EXPECT_EQ(found->AmbiguousAddressLines, (Groups{{15, 16}}));
+    EXPECT_EQ(found->AmbiguousDataLines, (Groups{{6, 7}}));
+    EXPECT_FALSE(found->GroupsMayBeCoarse);
+    EXPECT_EQ(RemapByMeaning(cpu, found->Wiring), chip);
+    EXPECT_FALSE(VerifyWiring(cpu, found->Wiring, chip).has_value());
+    ExpectAgreesOutsideTheGroups(*found, truth);
 }
 
 // Which structure makes lines ambiguous: one line that selects nothing, or
@@ -185,12 +208,12 @@ TEST(WiringDetection, OnlyLinesThatCanTrulyChangePlacesAreAmbiguous)
         const auto chip = RemapByMeaning(cpu, truth);
         const WiringDetection found = DetectWiring(cpu, chip);
         const bool ambiguous = !c.Address.empty() || !c.Data.empty();
-        EXPECT_EQ(found.Outcome, ambiguous ? DetectionOutcome::Ambiguous : DetectionOutcome::Found)
-            << c.Name << ": " << found.Reason;
-        EXPECT_EQ(found.AmbiguousAddressLines, c.Address) << c.Name;
-        EXPECT_EQ(found.AmbiguousDataLines, c.Data) << c.Name;
-        EXPECT_EQ(RemapByMeaning(cpu, found.Wiring), chip) << c.Name;
-        ExpectAgreesOutsideTheGroups(found, truth);
+        ASSERT_EQ(OutcomeOf(found), ambiguous ? Outcome::Ambiguous : Outcome::Found)
+            << c.Name << ": " << Reason(found);
+        EXPECT_EQ(found->AmbiguousAddressLines, c.Address) << c.Name;
+        EXPECT_EQ(found->AmbiguousDataLines, c.Data) << c.Name;
+        EXPECT_EQ(RemapByMeaning(cpu, found->Wiring), chip) << c.Name;
+        ExpectAgreesOutsideTheGroups(*found, truth);
     }
 }
 
@@ -257,11 +280,11 @@ TEST(WiringDetection, GroupsOfTinyImagesAreExactlyTheLinesThatCanChangePlaces)
         const auto chip = RemapByMeaning(cpu, truth);
         const Exchangeable expected = TryEveryWiring(cpu, chip, lines);
         const WiringDetection found = DetectWiring(cpu, chip);
-        ASSERT_NE(found.Outcome, DetectionOutcome::NoWiring) << found.Reason;
-        EXPECT_EQ(RemapByMeaning(cpu, found.Wiring), chip);
-        EXPECT_EQ(found.AmbiguousAddressLines, expected.Address) << ::testing::PrintToString(cpu);
-        EXPECT_EQ(found.AmbiguousDataLines, expected.Data) << ::testing::PrintToString(cpu);
-        EXPECT_FALSE(found.GroupsMayBeCoarse);
+        ASSERT_NE(OutcomeOf(found), Outcome::NoWiring) << Reason(found);
+        EXPECT_EQ(RemapByMeaning(cpu, found->Wiring), chip);
+        EXPECT_EQ(found->AmbiguousAddressLines, expected.Address) << ::testing::PrintToString(cpu);
+        EXPECT_EQ(found->AmbiguousDataLines, expected.Data) << ::testing::PrintToString(cpu);
+        EXPECT_FALSE(found->GroupsMayBeCoarse);
     }
 }
 
@@ -275,20 +298,51 @@ TEST(WiringDetection, WhenTheWorkRunsOutLinesAreGroupedRatherThanGuessed)
 
     bool sawCoarse = false;
     for (std::int64_t limit = 0; limit <= 40000; limit += 500) {
-        const WiringSearch search = FindWiring(image, image, limit);
-        if (!search.Wiring) {
-            EXPECT_EQ(search.Failure, SearchFailure::LimitReached) << limit;
+        const Result<FittingWiring, SearchFailure> search = SearchItself(image, limit);
+        if (!search) {
+            EXPECT_EQ(search.Error(), SearchFailure::LimitReached) << limit;
             continue;
         }
-        EXPECT_EQ(RemapByMeaning(image, *search.Wiring), image) << limit;
-        if (search.AddressGroups != truth.Address) {
-            EXPECT_TRUE(search.GroupsMayBeCoarse) << limit;
-            EXPECT_EQ(search.AddressGroups, (Groups{{0, 2, 3}})) << limit;
+        EXPECT_EQ(RemapByMeaning(image, search->Wiring), image) << limit;
+        if (search->AmbiguousAddressLines != truth.Address) {
+            EXPECT_TRUE(search->GroupsMayBeCoarse) << limit;
+            EXPECT_EQ(search->AmbiguousAddressLines, (Groups{{0, 2, 3}})) << limit;
             sawCoarse = true;
         }
     }
     EXPECT_TRUE(sawCoarse);
-    EXPECT_EQ(FindWiring(image, image, 0).Failure, SearchFailure::LimitReached);
+    EXPECT_EQ(SearchItself(image, 0).Error(), SearchFailure::LimitReached);
+}
+
+// The search compares the bytes in blocks, and a candidate must be checked
+// on the last byte of each as on any other. The image is symmetric in A0 and
+// A1, and D6 and D7 are set alike in every byte but one, whose address has
+// both A0 and A1 set: exchanging A0 and A1 fits, and so would crossing D6
+// and D7 with it, were that byte passed over. It is the last byte of the
+// first 4 KiB block in one image, the last byte of the image in the other.
+TEST(WiringDetection, EveryCandidateIsCheckedOnTheLastByteOfEveryBlock)
+{
+    for (const std::size_t decidingByte : {std::size_t{4095}, std::size_t{8191}}) {
+        SCOPED_TRACE("the byte at " + std::to_string(decidingByte));
+        std::vector<std::uint8_t> cpu = RandomBytes(8192, 8);
+        for (std::size_t x = 0; x < cpu.size(); ++x) {
+            if ((x & 3u) == 2u)
+                cpu[x] = cpu[x ^ 3u];
+            cpu[x] = static_cast<std::uint8_t>((cpu[x] & 0x7F) | (cpu[x] & 0x40) << 1);
+        }
+        cpu[decidingByte] = static_cast<std::uint8_t>((cpu[decidingByte] & 0x3F) | 0x40);
+        std::mt19937 random(3);
+        BoardWiring truth = RandomWiring(13, random);
+        std::iota(truth.DataSource.begin(), truth.DataSource.end(), 0);
+        std::swap(truth.DataSource[6], truth.DataSource[7]);
+        const auto chip = RemapByMeaning(cpu, truth);
+
+        const WiringDetection found = DetectWiring(cpu, chip);
+        ASSERT_EQ(OutcomeOf(found), Outcome::Ambiguous) << Reason(found);
+        EXPECT_EQ(found->AmbiguousAddressLines, (Groups{{0, 1}}));
+        EXPECT_EQ(found->AmbiguousDataLines, Groups{});
+        ExpectAgreesOutsideTheGroups(*found, truth);
+    }
 }
 
 struct FailureCase {
@@ -338,8 +392,8 @@ TEST(WiringDetection, ImagesThatNoWiringExplainsSaySoClearly)
 {
     for (const FailureCase& c : FailureCases()) {
         const WiringDetection found = DetectWiring(c.Cpu, c.Chip);
-        EXPECT_EQ(found.Outcome, DetectionOutcome::NoWiring) << c.Name;
-        EXPECT_EQ(found.Reason, c.Reason) << c.Name;
+        EXPECT_EQ(OutcomeOf(found), Outcome::NoWiring) << c.Name;
+        EXPECT_EQ(Reason(found), c.Reason) << c.Name;
     }
 }
 

@@ -1,12 +1,15 @@
 #include "wiring_verification.h"
 
+#include "detection_text.h"
 #include "reference_remap.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <optional>
 #include <string>
+#include <variant>
 
 namespace romwire {
 namespace {
@@ -14,6 +17,14 @@ namespace {
 using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
+using cli::WiringMismatchText;
+
+// The reason why the wiring does not match, as romwire-cli words it; empty
+// when it matches.
+std::string Reason(const std::optional<WiringMismatch>& mismatch)
+{
+    return mismatch ? WiringMismatchText(*mismatch) : std::string();
+}
 
 class WiringVerificationTest : public ::testing::Test {
 protected:
@@ -31,11 +42,9 @@ protected:
 
 TEST_F(WiringVerificationTest, TheRightWiringMatches)
 {
-    const WiringCheck check = VerifyWiring(cpu, wiring, chip);
-    EXPECT_TRUE(check.Matches);
-    EXPECT_EQ(check.DifferingBytes, 0);
-    EXPECT_EQ(check.FirstDifference, -1);
-    EXPECT_EQ(check.Reason, "");
+    const std::optional<WiringMismatch> mismatch = VerifyWiring(cpu, wiring, chip);
+    EXPECT_FALSE(mismatch.has_value());
+    EXPECT_EQ(Reason(mismatch), "");
 }
 
 TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
@@ -46,8 +55,8 @@ TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
     struct Case {
         const char* Name;
         BoardWiring Wrong;
-        std::int64_t Differing;
-        std::int32_t First;
+        std::size_t Differing;
+        std::size_t First;
         std::string Reason;
     };
     BoardWiring addressCrossed = NativeWiring(4);
@@ -65,20 +74,41 @@ TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
          "address 0x00001 (remapped 0x04, chip image 0x01)"},
     };
     for (const Case& c : cases) {
-        const WiringCheck check = VerifyWiring(counting, c.Wrong, counting);
-        EXPECT_FALSE(check.Matches) << c.Name;
-        EXPECT_EQ(check.DifferingBytes, c.Differing) << c.Name;
-        EXPECT_EQ(check.FirstDifference, c.First) << c.Name;
-        EXPECT_EQ(check.Reason, c.Reason) << c.Name;
+        const std::optional<WiringMismatch> mismatch = VerifyWiring(counting, c.Wrong, counting);
+        ASSERT_TRUE(mismatch.has_value()) << c.Name;
+        ASSERT_TRUE(std::holds_alternative<BytesDiffer>(*mismatch)) << c.Name;
+        EXPECT_EQ(std::get<BytesDiffer>(*mismatch).DifferingBytes, c.Differing) << c.Name;
+        EXPECT_EQ(std::get<BytesDiffer>(*mismatch).Address, c.First) << c.Name;
+        EXPECT_EQ(Reason(mismatch), c.Reason) << c.Name;
     }
+}
+
+// D6 and D7 are set alike in every byte but the last: crossing them is
+// wrong there alone, and that byte must be compared too.
+TEST(WiringVerification, AWiringWrongOnlyInTheLastByteDoesNotMatch)
+{
+    std::vector<std::uint8_t> image = RandomBytes(4096, 5);
+    for (std::uint8_t& b : image)
+        b = static_cast<std::uint8_t>((b & 0x7F) | (b & 0x40) << 1);
+    image.back() = 0x40;
+    BoardWiring crossed = NativeWiring(12);
+    std::swap(crossed.DataSource[6], crossed.DataSource[7]);
+
+    const std::optional<WiringMismatch> mismatch = VerifyWiring(image, crossed, image);
+    ASSERT_TRUE(mismatch.has_value());
+    ASSERT_TRUE(std::holds_alternative<BytesDiffer>(*mismatch));
+    EXPECT_EQ(std::get<BytesDiffer>(*mismatch).DifferingBytes, 1u);
+    EXPECT_EQ(std::get<BytesDiffer>(*mismatch).Address, 4095u);
+    EXPECT_EQ(Reason(mismatch), "remapped through this wiring, the CPU image differs from the chip image in 1 of "
+                                "4096 bytes, the first at address 0x00FFF (remapped 0x80, chip image 0x40)");
 }
 
 TEST_F(WiringVerificationTest, ImagesOfDifferentSizesNeverMatch)
 {
     const std::vector<std::uint8_t> shorter(chip.begin(), chip.begin() + 2048);
-    const WiringCheck check = VerifyWiring(cpu, wiring, shorter);
-    EXPECT_FALSE(check.Matches);
-    EXPECT_EQ(check.Reason, "the CPU image is 4096 bytes long and the chip image 2048 bytes, so no wiring can "
+    const std::optional<WiringMismatch> mismatch = VerifyWiring(cpu, wiring, shorter);
+    EXPECT_TRUE(mismatch.has_value());
+    EXPECT_EQ(Reason(mismatch), "the CPU image is 4096 bytes long and the chip image 2048 bytes, so no wiring can "
                             "turn one into the other");
 }
 
@@ -86,16 +116,17 @@ TEST_F(WiringVerificationTest, AWiringThatMovesBytesOutOfTheImageDoesNotMatch)
 {
     BoardWiring tooLarge = NativeWiring(13);
     tooLarge.AddressSource[12] = 0; // native A12 takes A0: address 1 goes to 4097
-    const WiringCheck check = VerifyWiring(cpu, tooLarge, chip);
-    EXPECT_FALSE(check.Matches);
-    EXPECT_EQ(check.Reason, "the wiring moves the byte at address 1 to address 4097, beyond the image's 4096 bytes");
+    const std::optional<WiringMismatch> mismatch = VerifyWiring(cpu, tooLarge, chip);
+    EXPECT_TRUE(mismatch.has_value());
+    EXPECT_EQ(Reason(mismatch), "the wiring moves the byte at address 1 to address 4097, beyond the image's 4096 bytes");
 }
 
 TEST(WiringVerification, AnEmptyImageDoesNotMatch)
 {
-    const WiringCheck empty = VerifyWiring(std::vector<std::uint8_t>{}, NativeWiring(0), std::vector<std::uint8_t>{});
-    EXPECT_FALSE(empty.Matches);
-    EXPECT_EQ(empty.Reason, "the CPU image is empty, so there is nothing to remap");
+    const std::optional<WiringMismatch> empty =
+        VerifyWiring(std::vector<std::uint8_t>{}, NativeWiring(0), std::vector<std::uint8_t>{});
+    EXPECT_TRUE(empty.has_value());
+    EXPECT_EQ(Reason(empty), "the CPU image is empty, so there is nothing to remap");
 }
 
 } // namespace
