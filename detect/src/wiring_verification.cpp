@@ -1,8 +1,9 @@
 #include "wiring_verification.h"
 
 #include "byte_count.h"
-#include "remap_error.h"
+#include "user_error.h"
 #include "remap_plan.h"
+#include "wiring_problem_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,10 +43,10 @@ WiringCheck VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiri
     std::vector<std::uint8_t> remapped;
     try {
         remapped = plan.Remap(cpuImage);
-    } catch (const RemapError& error) {
-        if (error.Kind() != RemapError::Kind::SetupDoesNotFit)
+    } catch (const UserError& error) {
+        if (error.Kind() != UserError::Failure::SetupDoesNotFit)
             throw;
-        return Mismatch(error.what());
+        return Mismatch(OutsideMoveText(error.Move()));
     }
 
     WiringCheck check;
