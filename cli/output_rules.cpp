@@ -2,8 +2,8 @@
 
 #include "diagnostics.h"
 #include "image_file.h"
-#include "user_error.h"
 #include "standard_streams.h"
+#include "user_error.h"
 
 #include <system_error>
 

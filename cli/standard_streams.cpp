@@ -2,9 +2,9 @@
 
 #include "byte_count.h"
 #include "diagnostics.h"
+#include "file_reason_text.h"
 #include "image_file.h"
 #include "path_text.h"
-#include "file_reason_text.h"
 #include "system_reason.h"
 #include "user_error.h"
 

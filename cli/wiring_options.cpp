@@ -2,10 +2,10 @@
 
 #include "diagnostics.h"
 #include "path_option.h"
-#include "user_error.h"
-#include "wiring_problem_text.h"
 #include "standard_streams.h"
+#include "user_error.h"
 #include "wiring_file.h"
+#include "wiring_problem_text.h"
 #include "wiring_report.h"
 #include "wiring_text.h"
 

@@ -1,8 +1,8 @@
 #include "wiring_verification.h"
 
 #include "byte_count.h"
-#include "user_error.h"
 #include "remap_plan.h"
+#include "user_error.h"
 #include "wiring_problem_text.h"
 
 #include <algorithm>

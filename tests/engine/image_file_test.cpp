@@ -3,8 +3,8 @@
 
 #include "failure_of.h"
 #include "image_file.h"
-#include "user_error.h"
 #include "test_files.h"
+#include "user_error.h"
 
 #include <gtest/gtest.h>
 

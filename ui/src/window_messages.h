@@ -4,16 +4,15 @@
 // failure's facts.
 
 #include "chip_pinouts.h"
+#include "user_error.h"
 #include "wiring_rules.h"
+#include "wiring_text.h"
 
 #include <QString>
 
 #include <vector>
 
 namespace romwire {
-
-class UserError;
-class WiringTextError;
 
 // The engine's failure as the window says it: "Cannot load "<path>":
 // <reason>.", "Cannot save "<path>": <reason>.", "No image is loaded.", and

@@ -18,33 +18,30 @@ std::string FileKindText(FileKind kind)
 std::string FileReasonText(const FileReason& reason)
 {
     using Cause = FileReason::Cause;
-    switch (reason.Why) {
-    case Cause::System:
-        break;
-    case Cause::FileMissing:
-        return "the file does not exist";
-    case Cause::FolderMissing:
-        return "the folder does not exist";
-    case Cause::IsFolder:
-        return "it is a folder, not a file";
-    case Cause::FolderInTheWay:
-        return "a folder of that name is in the way";
-    case Cause::NotRegular:
-        return "it is not a regular file";
-    case Cause::TooLarge:
+    struct Fixed {
+        Cause Why;
+        const char* Text;
+    };
+    // The reasons that carry no fact beyond their cause.
+    static constexpr Fixed FixedReasons[] = {
+        {Cause::FileMissing, "the file does not exist"},
+        {Cause::FolderMissing, "the folder does not exist"},
+        {Cause::IsFolder, "it is a folder, not a file"},
+        {Cause::FolderInTheWay, "a folder of that name is in the way"},
+        {Cause::NotRegular, "it is not a regular file"},
+        {Cause::NoMemory, "there is not enough memory to load it"},
+        {Cause::MadeUpWhileRead, "its length cannot be known before reading, as it is made up while it is read"},
+        {Cause::ChangedWhileRead, "the file changed in length while it was read"},
+        {Cause::Empty, "the file is empty"},
+    };
+    for (const Fixed& fixed : FixedReasons)
+        if (fixed.Why == reason.Why)
+            return fixed.Text;
+    if (reason.Why == Cause::TooLarge)
         return "the file is " + std::to_string(reason.Size) + " bytes long, and no " + FileKindText(reason.Kind)
              + " over " + std::to_string(reason.Limit) + " bytes can be loaded";
-    case Cause::NoMemory:
-        return "there is not enough memory to load it";
-    case Cause::NoMemoryForTables:
+    if (reason.Why == Cause::NoMemoryForTables)
         return "there is not enough memory for its " + std::to_string(reason.Size) + " bytes of bit tables";
-    case Cause::MadeUpWhileRead:
-        return "its length cannot be known before reading, as it is made up while it is read";
-    case Cause::ChangedWhileRead:
-        return "the file changed in length while it was read";
-    case Cause::Empty:
-        return "the file is empty";
-    }
     return SystemReason(reason.Error);
 }
 
