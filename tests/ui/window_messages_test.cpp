@@ -22,7 +22,7 @@ TEST(WindowMessages, SayWhatIsMissing)
               "No output has been built for the loaded image.");
 }
 
-TEST(WindowMessages, ASetupThatDoesNotFitSaysWhereTheByteGoesAndWhatToDo)
+TEST(WindowMessages, ASetupThatDoesNotFitSaysWhereTheByteGoesAndHowToStartAgain)
 {
     EXPECT_EQ(Text(FailureMessage(UserError::DoesNotFit({1, 262145, 131072}))),
               "The pin setup does not fit this image: it moves the byte at address 1 to address 262145, beyond "
