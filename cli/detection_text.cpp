@@ -1,6 +1,7 @@
 #include "detection_text.h"
 
 #include "byte_count.h"
+#include "wiring_problem_text.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -72,10 +73,7 @@ std::string WiringMismatchText(const WiringMismatch& mismatch)
                 return "the CPU image is " + ByteCount(sizes.CpuSize) + " long and the chip image "
                      + ByteCount(sizes.ChipSize) + ", so no wiring can turn one into the other";
             },
-            [](const BytesMovedOut& out) {
-                return "the wiring moves the byte at address " + std::to_string(out.Address) + " to address "
-                     + std::to_string(out.Target) + ", beyond the image's " + ByteCount(out.Size);
-            },
+            [](const OutsideMove& move) { return OutsideMoveText(move); },
             [](const BytesDiffer& differ) {
                 return "remapped through this wiring, the CPU image differs from the chip image in "
                      + std::to_string(differ.DifferingBytes) + " of " + ByteCount(differ.Size)

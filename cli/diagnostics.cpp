@@ -1,7 +1,9 @@
 #include "diagnostics.h"
 
+#include "file_reason_text.h"
 #include "path_text.h"
-#include "remap_error.h"
+#include "user_error.h"
+#include "wiring_problem_text.h"
 
 #include <iostream>
 
@@ -36,18 +38,19 @@ std::string Quoted(const std::string& text)
 
 std::string Quoted(const std::filesystem::path& path) { return Quoted(PathToUtf8(path)); }
 
-std::string FileFailureText(const RemapError& error)
+std::string UserErrorText(const UserError& error)
 {
     switch (error.Kind()) {
-    case RemapError::Kind::LoadFailed:
-        return "cannot read " + Quoted(error.Path()) + ": " + error.Reason();
-    case RemapError::Kind::WriteFailed:
-        return "cannot write " + Quoted(error.Path()) + ": " + error.Reason();
-    case RemapError::Kind::NoImage:
-    case RemapError::Kind::SetupDoesNotFit:
+    case UserError::Failure::LoadFailed:
+        return "cannot read " + Quoted(error.Path()) + ": " + FileReasonText(error.Reason());
+    case UserError::Failure::WriteFailed:
+        return "cannot write " + Quoted(error.Path()) + ": " + FileReasonText(error.Reason());
+    case UserError::Failure::SetupDoesNotFit:
+        return OutsideMoveText(error.Move());
+    case UserError::Failure::NoImage:
         break;
     }
-    return error.what();
+    return "no image is loaded";
 }
 
 std::string JoinLines(const std::vector<std::string>& lines)

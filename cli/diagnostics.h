@@ -10,7 +10,7 @@
 #include <vector>
 
 namespace romwire {
-class RemapError;
+class UserError;
 }
 
 namespace romwire::cli {
@@ -57,7 +57,9 @@ std::string Quoted(const std::string& text);
 
 // An engine failure as the program words it: `cannot read "x.bin": <reason>`
 // for a file that could not be read, `cannot write "x.bin": <reason>` for
-// one that could not be written, the engine's own text otherwise.
-std::string FileFailureText(const RemapError& error);
+// one that could not be written; "the wiring moves the byte at address 1023
+// to address 2046, beyond the image's 2046 bytes" for a wiring that does not
+// fit its image.
+std::string UserErrorText(const UserError& error);
 
 } // namespace romwire::cli

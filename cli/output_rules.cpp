@@ -2,8 +2,8 @@
 
 #include "diagnostics.h"
 #include "image_file.h"
-#include "remap_error.h"
 #include "standard_streams.h"
+#include "user_error.h"
 
 #include <system_error>
 
@@ -50,8 +50,8 @@ void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8
     }
     try {
         ReplaceFileAtomically(output, bytes);
-    } catch (const RemapError& error) {
-        throw Failure(FileFailureText(error));
+    } catch (const UserError& error) {
+        throw Failure(UserErrorText(error));
     }
 }
 

@@ -2,10 +2,11 @@
 
 #include "byte_count.h"
 #include "diagnostics.h"
+#include "file_reason_text.h"
 #include "image_file.h"
 #include "path_text.h"
-#include "remap_error.h"
 #include "system_reason.h"
+#include "user_error.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -20,7 +21,7 @@ std::string InputName(const std::filesystem::path& name)
     return IsStandardStream(name) ? std::string("standard input") : PathToUtf8(name);
 }
 
-std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_view what)
+std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, FileKind what)
 {
     std::vector<std::uint8_t> bytes;
     std::uint8_t block[65536];
@@ -29,7 +30,7 @@ std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_vie
         bytes.insert(bytes.end(), block, block + got);
         if (bytes.size() > maxSize)
             throw Failure("cannot read standard input: it holds more than " + ByteCount(maxSize) + ", and no "
-                          + std::string(what) + " over " + ByteCount(maxSize) + " can be loaded");
+                          + FileKindText(what) + " over " + ByteCount(maxSize) + " can be loaded");
         if (got < sizeof block) {
             if (std::ferror(stdin))
                 throw Failure("cannot read standard input: " + SystemReason(errno));
@@ -47,15 +48,15 @@ void CheckStandardInputOnce(std::span<const std::filesystem::path> names)
 std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name)
 {
     if (IsStandardStream(name)) {
-        std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), "image");
+        std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), FileKind::Image);
         if (bytes.empty())
             throw Failure("cannot read standard input: it is empty");
         return bytes;
     }
     try {
         return ReadImageFile(name, MaxImageSize);
-    } catch (const RemapError& error) {
-        throw Failure(FileFailureText(error));
+    } catch (const UserError& error) {
+        throw Failure(UserErrorText(error));
     }
 }
 

@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace romwire {
+enum class FileKind;
+}
+
 namespace romwire::cli {
 
 // Whether `name` is "-", standard input or output.
@@ -20,9 +24,9 @@ bool IsStandardStream(const std::filesystem::path& name);
 std::string InputName(const std::filesystem::path& name);
 
 // Reads standard input whole: at most maxSize bytes, `what` naming such
-// data ("image") in the message for more. Throws Failure "cannot read
+// data (an image) in the message for more. Throws Failure "cannot read
 // standard input: <reason>" when it cannot be read or holds more.
-std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, std::string_view what);
+std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, FileKind what);
 
 // Throws a usage Failure when "-" stands more than once among `names`:
 // standard input can be read once only.

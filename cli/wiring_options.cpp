@@ -2,9 +2,10 @@
 
 #include "diagnostics.h"
 #include "path_option.h"
-#include "remap_error.h"
 #include "standard_streams.h"
+#include "user_error.h"
 #include "wiring_file.h"
+#include "wiring_problem_text.h"
 #include "wiring_report.h"
 #include "wiring_text.h"
 
@@ -30,7 +31,7 @@ void WiringOptions::AddTo(CLI::App& command)
                     ParsePinAssignment(text);
                     return std::string();
                 } catch (const WiringTextError& error) {
-                    return std::string(error.what());
+                    return WiringTextErrorText(error);
                 }
             },
             "");
@@ -40,20 +41,20 @@ Wiring WiringOptions::Resolve() const
 {
     Wiring wiring;
     if (IsStandardStream(file_)) {
-        const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, "wiring file");
+        const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, FileKind::WiringFile);
         try {
             wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
                                      "standard input");
         } catch (const WiringTextError& error) {
-            throw Failure(error.what());
+            throw Failure(WiringTextErrorText(error));
         }
     } else if (!file_.empty()) {
         try {
             wiring = ReadWiringFile(file_);
-        } catch (const RemapError& error) {
-            throw Failure(FileFailureText(error));
+        } catch (const UserError& error) {
+            throw Failure(UserErrorText(error));
         } catch (const WiringTextError& error) {
-            throw Failure(error.what());
+            throw Failure(WiringTextErrorText(error));
         }
     }
     std::map<int, std::string> given;

@@ -1,5 +1,6 @@
 #include "wiring_report.h"
 
+#include "wiring_problem_text.h"
 #include "wiring_rules.h"
 
 namespace romwire::cli {
@@ -8,12 +9,12 @@ WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, const 
                             OneToOneRule rule)
 {
     WiringReport report;
-    for (const std::string& error : WiringErrors(wiring, chip))
-        report.Errors.push_back(subject + error);
+    for (const WiringError& error : WiringErrors(wiring, chip))
+        report.Errors.push_back(subject + WiringErrorText(error));
     if (!report.Errors.empty())
         return report;
 
-    const std::vector<std::string> problems = OneToOneProblems(wiring, chip);
+    const std::vector<OneToOneProblem> problems = OneToOneProblems(wiring, chip);
     if (problems.empty())
         return report;
     const std::string where = PinoutName(chip).empty() ? std::string("for an image of no chip's size")
@@ -32,8 +33,8 @@ WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, const 
                         + ":");
         break;
     }
-    for (const std::string& problem : problems)
-        lines.push_back(subject + "  " + problem);
+    for (const OneToOneProblem& problem : problems)
+        lines.push_back(subject + "  " + OneToOneProblemText(problem));
     return report;
 }
 

@@ -10,9 +10,9 @@
 #include "output_rules.h"
 #include "path_option.h"
 #include "path_text.h"
-#include "remap_error.h"
 #include "remap_plan.h"
 #include "standard_streams.h"
+#include "user_error.h"
 #include "wiring.h"
 #include "wiring_options.h"
 #include "wiring_report.h"
@@ -184,7 +184,7 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std:
     // image; on another size only the engine's pass over the addresses tells.
     try {
         job.Bytes = plan.Remap(image);
-    } catch (const RemapError&) {
+    } catch (const UserError&) {
         found.Errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(image.size())
                                + ": it moves bytes beyond the image's end");
         return std::nullopt;

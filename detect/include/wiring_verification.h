@@ -5,6 +5,7 @@
 // with the chip image. Detection ends with it.
 
 #include "board_wiring.h"
+#include "user_error.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,13 +21,6 @@ struct ImageSizesDiffer {
     std::size_t CpuSize;
     std::size_t ChipSize;
 };
-// The wiring moves the byte at Address to Target, at or beyond the end of an
-// image of Size bytes; Address is the first such.
-struct BytesMovedOut {
-    std::size_t Address;
-    std::size_t Target;
-    std::size_t Size;
-};
 // The remapped image differs from the chip image of Size bytes in
 // DifferingBytes bytes, the first at Address.
 struct BytesDiffer {
@@ -36,7 +30,7 @@ struct BytesDiffer {
     std::uint8_t Remapped; // the remapped CPU image's byte there
     std::uint8_t Chip;     // the chip image's
 };
-using WiringMismatch = std::variant<CpuImageEmpty, ImageSizesDiffer, BytesMovedOut, BytesDiffer>;
+using WiringMismatch = std::variant<CpuImageEmpty, ImageSizesDiffer, OutsideMove, BytesDiffer>;
 
 // Remaps `cpuImage` with `wiring` (a RemapPlan of its column choices) and
 // compares the result with `chipImage`: nothing when they are equal, else

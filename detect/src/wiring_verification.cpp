@@ -17,7 +17,7 @@ std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImag
     if (size != chipImage.size())
         return ImageSizesDiffer{size, chipImage.size()};
     if (const std::optional<std::size_t> outside = plan.FirstAddressOutside(size))
-        return BytesMovedOut{*outside, plan.TargetOf(*outside), size};
+        return OutsideMove{*outside, plan.TargetOf(*outside), size};
 
     const std::vector<std::uint8_t> remapped = plan.Remap(cpuImage);
     // Equal images, the usual case, are told by one vectorised comparison.

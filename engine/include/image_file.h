@@ -7,13 +7,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
-#include <string>
-#include <string_view>
 #include <vector>
 
 namespace romwire {
 
-class RemapError;
+enum class FileKind;
 
 // The largest image that is read. No chip is over 1 MiB, but an image of
 // any size is loaded with a warning; 16 MiB keeps the window's bit tables,
@@ -21,27 +19,23 @@ class RemapError;
 // (a disk image, say) is refused at once instead of filling the memory.
 inline constexpr std::int32_t MaxImageSize = 16 * 1024 * 1024;
 
-// The error of a failed load: "Cannot load "<path>": <reason>."
-RemapError LoadError(const std::filesystem::path& path, const std::string& reason);
-
 // Reads the whole regular file at `path`, which must hold at most maxSize
-// bytes; an empty file gives no bytes. `what` names such files in the
-// message for one that is too large ("image", "wiring file"). The open
-// cannot hang, whatever the name leads to. Throws RemapError (LoadFailed)
-// naming the file and the reason: missing, a folder or other non-regular
-// file, unreadable, too large (checked before anything is allocated for
-// it), out of memory, or changed in length while it was read.
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
-                                        std::string_view what);
+// bytes; an empty file gives no bytes. `what` is the kind of file, a fact of
+// the failure for one that is too large. The open cannot hang, whatever the
+// name leads to. Throws UserError (LoadFailed) with the file and the reason:
+// missing, a folder or other non-regular file, unreadable, too large
+// (checked before anything is allocated for it), out of memory, or changed
+// in length while it was read.
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, FileKind what);
 
-// ReadWholeFile for an image, which must hold 1 to maxSize bytes.
+// ReadWholeFile for an image, which must hold 1 to maxSize bytes (Empty).
 std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::size_t maxSize);
 
 // Replaces the file at `path` as a whole with `bytes`: writes a temporary
 // file in the same folder, flushes it to disk and renames it over the target.
 // An existing target keeps its permissions (on Windows its attributes, such
-// as hidden; a read-only one is refused). Throws RemapError (WriteFailed)
-// with the path and the system's reason; then the target is untouched and no
+// as hidden; a read-only one is refused). Throws UserError (WriteFailed)
+// with the path and the reason; then the target is untouched and no
 // temporary file is left behind.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 

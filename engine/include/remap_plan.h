@@ -40,8 +40,8 @@ public:
     // The output image for `image`, exactly as RemapSession::BuildOutput
     // builds it with the same choices: every byte as ByteOf, at TargetOf its
     // address; where addresses meet, the highest one's byte stays, and
-    // addresses that none reaches hold 0. Throws RemapError
-    // (SetupDoesNotFit) naming the first byte that would leave the image.
+    // addresses that none reaches hold 0. Throws UserError
+    // (SetupDoesNotFit) with the first byte that would leave the image.
     std::vector<std::uint8_t> Remap(std::span<const std::uint8_t> image) const;
 
 private:

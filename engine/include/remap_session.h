@@ -12,7 +12,7 @@
 #include "column_choices.h"
 #include "pin_map.h"
 #include "progress_sink.h"
-#include "remap_error.h"
+#include "user_error.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,7 +31,7 @@ public:
 
     // Reads the file whole and returns the chip its size implies, or none.
     // Any length from 1 byte to MaxImageSize is accepted. On failure throws
-    // RemapError (LoadFailed) naming the file and the reason, and leaves the
+    // UserError (LoadFailed) with the file and the reason, and leaves the
     // session exactly as it was. On success the tables still have to be
     // built: call BuildBitTables next.
     std::optional<ChipProfile> LoadImage(const std::filesystem::path& path);
@@ -40,7 +40,7 @@ public:
     // and DataBits, and their working copies, RemappedAddressBits and
     // RemappedDataBits, reporting 10, 25, 40, 55, 70, 85, 100 (25 and 70 only
     // for a size that is a multiple of 4, 40 and 85 only for an even size).
-    // Throws RemapError (NoImage) with no image loaded, and std::logic_error
+    // Throws UserError (NoImage, Missing::Image) with no image loaded, and std::logic_error
     // when the image has already been through BuildOutput since its load.
     void BuildBitTables(ProgressSink& progress);
 
@@ -61,16 +61,16 @@ public:
     // collide the highest one's byte stays, and unreached positions stay 0.
     // On the way it rewrites ImageBytes with the remapped bytes (their data
     // bits moved, their addresses not), so BuildBitTables cannot follow it
-    // until the next load. Reports the same milestones as BuildBitTables. Throws RemapError:
-    // NoImage with no image, SetupDoesNotFit when a remapped address is at or
-    // beyond ImageSize; then OutputBytes is left as it was and cannot be
+    // until the next load. Reports the same milestones as BuildBitTables. Throws UserError:
+    // NoImage (ImageForOutput) with no image, SetupDoesNotFit when a remapped
+    // address is at or beyond ImageSize; then OutputBytes is left as it was and cannot be
     // written until a build succeeds.
     void BuildOutput(ProgressSink& progress);
 
     // Replaces the file at `path` as a whole with exactly ImageSize bytes of
     // OutputBytes: a temporary file in the same folder, flushed to disk, is
-    // renamed over it. Throws RemapError: NoImage without an output built for
-    // the loaded image, WriteFailed with the path and the system's reason,
+    // renamed over it. Throws UserError: NoImage (ImageForOutput, or Output) without an output built
+    // for the loaded image, WriteFailed with the path and the reason,
     // in which case any existing file is untouched and nothing is left behind.
     void WriteOutput(const std::filesystem::path& path) const;
 

@@ -1,4 +1,4 @@
-// What image files share on every system: the wording of their failures,
+// What image files share on every system: their failures and their facts,
 // the size check and allocation before a read, and the rule that an image is
 // never empty. The file calls themselves are in
 // image_file_posix.cpp and image_file_windows.cpp.
@@ -6,8 +6,7 @@
 #include "image_file.h"
 
 #include "image_file_shared.h"
-#include "path_text.h"
-#include "remap_error.h"
+#include "user_error.h"
 
 #include <new>
 #include <string>
@@ -15,55 +14,47 @@
 
 namespace romwire {
 
-namespace {
-
-// "<what> "<path>": <reason>." built by appending, which keeps GCC 12's
-// -Wrestrict false alarm on prepending to a string away.
-std::string Message(const char* what, const std::filesystem::path& path, const std::string& reason)
+FileReason Because(FileReason::Cause cause)
 {
-    std::string text = what;
-    text += " \"";
-    text += PathToUtf8(path);
-    text += "\": ";
-    text += reason;
-    text += ".";
-    return text;
+    FileReason reason;
+    reason.Why = cause;
+    return reason;
 }
 
-} // namespace
-
-void LoadFailure(const std::filesystem::path& path, const std::string& reason) { throw LoadError(path, reason); }
-
-void WriteFailure(const std::filesystem::path& path, const std::string& reason)
+void LoadFailure(const std::filesystem::path& path, const FileReason& reason)
 {
-    throw RemapError(RemapError::Kind::WriteFailed, Message("Cannot save", path, reason), path, reason);
+    throw UserError::LoadFailed(path, reason);
+}
+
+void WriteFailure(const std::filesystem::path& path, const FileReason& reason)
+{
+    throw UserError::WriteFailed(path, reason);
 }
 
 std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintmax_t size, std::size_t maxSize,
-                                  std::string_view what)
+                                  FileKind what)
 {
-    if (size > maxSize)
-        LoadFailure(path, "the file is " + std::to_string(size) + " bytes long, and no " + std::string(what) + " over "
-                              + std::to_string(maxSize) + " bytes can be loaded");
+    if (size > maxSize) {
+        FileReason reason = Because(FileReason::Cause::TooLarge);
+        reason.Size = size;
+        reason.Limit = maxSize;
+        reason.Kind = what;
+        LoadFailure(path, reason);
+    }
     std::vector<std::uint8_t> bytes;
     try {
         bytes.resize(static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
-        LoadFailure(path, "there is not enough memory to load it");
+        LoadFailure(path, Because(FileReason::Cause::NoMemory));
     }
     return bytes;
 }
 
-RemapError LoadError(const std::filesystem::path& path, const std::string& reason)
-{
-    return RemapError(RemapError::Kind::LoadFailed, Message("Cannot load", path, reason), path, reason);
-}
-
 std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::size_t maxSize)
 {
-    std::vector<std::uint8_t> bytes = ReadWholeFile(path, maxSize, "image");
+    std::vector<std::uint8_t> bytes = ReadWholeFile(path, maxSize, FileKind::Image);
     if (bytes.empty())
-        LoadFailure(path, "the file is empty");
+        LoadFailure(path, Because(FileReason::Cause::Empty));
     return bytes;
 }
 

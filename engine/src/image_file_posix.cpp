@@ -5,10 +5,9 @@
 #include "image_file.h"
 
 #include "image_file_shared.h"
-#include "system_reason.h"
 
 #include <cerrno>
-#include <string>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,6 +41,14 @@ private:
     int fd_;
 };
 
+// The system's refusal with errno value `error`.
+FileReason SystemError(int error)
+{
+    FileReason reason;
+    reason.Error = std::error_code(error, std::generic_category());
+    return reason;
+}
+
 // read(2) until n bytes or end of file; returns the count, or -1 with errno.
 ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t n)
 {
@@ -61,38 +68,37 @@ ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t n)
 
 } // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
-                                        std::string_view what)
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, FileKind what)
 {
     // Non-blocking, so that a FIFO or device slipped in under the name cannot
     // hang the open; it is refused as not regular just below.
     Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
         const int error = errno;
-        LoadFailure(path, error == ENOENT ? "the file does not exist" : SystemReason(error));
+        LoadFailure(path, error == ENOENT ? Because(FileReason::Cause::FileMissing) : SystemError(error));
     }
     struct stat info {};
     if (::fstat(file.Get(), &info) != 0)
-        LoadFailure(path, SystemReason(errno));
+        LoadFailure(path, SystemError(errno));
     if (S_ISDIR(info.st_mode))
-        LoadFailure(path, "it is a folder, not a file");
+        LoadFailure(path, Because(FileReason::Cause::IsFolder));
     if (!S_ISREG(info.st_mode))
-        LoadFailure(path, "it is not a regular file");
+        LoadFailure(path, Because(FileReason::Cause::NotRegular));
     const auto size = static_cast<std::uintmax_t>(info.st_size);
     std::vector<std::uint8_t> bytes = RoomFor(path, size, maxSize, what);
     const ssize_t got = ReadFully(file.Get(), bytes.data(), bytes.size());
     if (got < 0)
-        LoadFailure(path, SystemReason(errno));
+        LoadFailure(path, SystemError(errno));
     std::uint8_t beyond = 0;
     const ssize_t more = ReadFully(file.Get(), &beyond, 1);
     if (more < 0)
-        LoadFailure(path, SystemReason(errno));
+        LoadFailure(path, SystemError(errno));
     if (static_cast<std::size_t>(got) != bytes.size() || more != 0) {
         // Files that the kernel makes up as they are read (/proc, /sys)
         // report a length of 0 or a page, and take no room on disk.
         if (info.st_blocks == 0 && (size == 0 || std::size_t(got) < bytes.size()))
-            LoadFailure(path, "its length cannot be known before reading, as it is made up while it is read");
-        LoadFailure(path, "the file changed in length while it was read");
+            LoadFailure(path, Because(FileReason::Cause::MadeUpWhileRead));
+        LoadFailure(path, Because(FileReason::Cause::ChangedWhileRead));
     }
     return bytes;
 }
@@ -102,12 +108,12 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode))
-        WriteFailure(path, "a folder of that name is in the way");
+        WriteFailure(path, Because(FileReason::Cause::FolderInTheWay));
     if (exists && !S_ISREG(existing.st_mode))
-        WriteFailure(path, "it is not a regular file");
+        WriteFailure(path, Because(FileReason::Cause::NotRegular));
     // A write-protected file is the user's statement that it must stay.
     if (exists && ::access(path.c_str(), W_OK) != 0)
-        WriteFailure(path, SystemReason(errno));
+        WriteFailure(path, SystemError(errno));
 
     TemporaryNames names(path);
     std::filesystem::path temporary;
@@ -120,14 +126,14 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     }
     if (fd < 0) {
         const int error = errno;
-        WriteFailure(path, error == ENOENT ? "the folder does not exist" : SystemReason(error));
+        WriteFailure(path, error == ENOENT ? Because(FileReason::Cause::FolderMissing) : SystemError(error));
     }
 
     Descriptor file(fd);
     auto fail = [&](int error) {
         file.Close();
         ::unlink(temporary.c_str());
-        WriteFailure(path, SystemReason(error));
+        WriteFailure(path, SystemError(error));
     };
     if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
         fail(errno);
@@ -146,12 +152,12 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         fail(errno);
     if (const int error = file.Close(); error != 0) {
         ::unlink(temporary.c_str());
-        WriteFailure(path, SystemReason(error));
+        WriteFailure(path, SystemError(error));
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        WriteFailure(path, SystemReason(error));
+        WriteFailure(path, SystemError(error));
     }
     // Make the rename itself durable; the file is already complete, so a
     // failure here is no reason to report the save as failed.

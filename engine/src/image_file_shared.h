@@ -1,32 +1,33 @@
 #pragma once
 
-// What each system's image file calls share: their failures worded alike,
-// room for what a read takes, and names for a save's temporary file.
+// What each system's image file calls share: their failures with their
+// facts, room for what a read takes, and names for a save's temporary file.
 
-#include "remap_error.h"
+#include "user_error.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace romwire {
 
-// Throws LoadError(path, reason).
-[[noreturn]] void LoadFailure(const std::filesystem::path& path, const std::string& reason);
+// The reason for a failure of `cause` with no further facts.
+FileReason Because(FileReason::Cause cause);
 
-// Throws RemapError (WriteFailed): "Cannot save "<path>": <reason>."
-[[noreturn]] void WriteFailure(const std::filesystem::path& path, const std::string& reason);
+// Throws UserError::LoadFailed(path, reason).
+[[noreturn]] void LoadFailure(const std::filesystem::path& path, const FileReason& reason);
+
+// Throws UserError::WriteFailed(path, reason).
+[[noreturn]] void WriteFailure(const std::filesystem::path& path, const FileReason& reason);
 
 // Room for the `size` bytes of the file at `path`, before any is read; a
-// LoadError when size is over maxSize ("the file is 20000000 bytes long, and
-// no image over 16777216 bytes can be loaded", with `what` for "image") or
-// when the memory cannot be had.
+// LoadFailed when size is over maxSize (TooLarge, with the size, the limit
+// and `what`) or when the memory cannot be had (NoMemory).
 std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintmax_t size, std::size_t maxSize,
-                                  std::string_view what);
+                                  FileKind what);
 
 // Names for the temporary file of a save to `target`: ".<name>.<n>.tmp" in
 // its folder, where a rename can replace the target, with a new random n for

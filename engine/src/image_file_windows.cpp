@@ -6,10 +6,9 @@
 #include "image_file.h"
 
 #include "image_file_shared.h"
-#include "path_text.h"
 
 #include <algorithm>
-#include <string>
+#include <system_error>
 
 #include <windows.h>
 
@@ -17,46 +16,11 @@ namespace romwire {
 
 namespace {
 
-// The reasons in the words that Linux gives for the same failures, so that
-// messages read alike on both; the system's own text for the rest.
-std::string SystemReason(DWORD error)
+// The system's refusal with its error code `error`.
+FileReason SystemError(DWORD error)
 {
-    switch (error) {
-    case ERROR_ACCESS_DENIED:
-        return "permission denied";
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return "no such file or directory";
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return "no space left on device";
-    case ERROR_FILENAME_EXCED_RANGE:
-        return "file name too long";
-    case ERROR_WRITE_PROTECT:
-        return "read-only file system";
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-        return "cannot allocate memory";
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return "another program has the file open";
-    default:
-        break;
-    }
-    wchar_t text[512];
-    const DWORD length =
-        ::FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error,
-                         MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), text, sizeof text / sizeof text[0], nullptr);
-    std::string reason = Utf8FromWide(std::wstring_view(text, length));
-    // The system's sentences end in a full stop and a line break, which the
-    // message adds itself.
-    while (!reason.empty() && (reason.back() == '.' || reason.back() == '\r' || reason.back() == '\n'
-                               || reason.back() == ' '))
-        reason.pop_back();
-    if (reason.empty())
-        return "system error " + std::to_string(error);
-    if (reason[0] >= 'A' && reason[0] <= 'Z')
-        reason[0] = static_cast<char>(reason[0] - 'A' + 'a');
+    FileReason reason;
+    reason.Error = std::error_code(static_cast<int>(error), std::system_category());
     return reason;
 }
 
@@ -76,12 +40,12 @@ bool IsTooLong(const std::filesystem::path& path)
 }
 
 // The reason for a failed open of `path` with `error`; `missing` is the
-// reason to give when it is not found.
-std::string OpenReason(const std::filesystem::path& path, DWORD error, const char* missing)
+// cause to give when it is not found.
+FileReason OpenReason(const std::filesystem::path& path, DWORD error, FileReason::Cause missing)
 {
     if (IsTooLong(path) && (IsMissing(error) || error == ERROR_INVALID_NAME || error == ERROR_FILENAME_EXCED_RANGE))
-        return SystemReason(ERROR_FILENAME_EXCED_RANGE);
-    return IsMissing(error) ? missing : SystemReason(error);
+        return SystemError(ERROR_FILENAME_EXCED_RANGE);
+    return IsMissing(error) ? Because(missing) : SystemError(error);
 }
 
 // Closes a handle on every way out of a scope.
@@ -136,33 +100,32 @@ bool ReadFully(HANDLE file, std::uint8_t* into, std::size_t n, std::size_t& done
 
 } // namespace
 
-std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize,
-                                        std::string_view what)
+std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, FileKind what)
 {
     // A pipe or device under the name opens at once or not at all, and is
     // refused as not a disk file just below.
     Handle file(OpenExisting(path, GENERIC_READ));
     if (!file.IsOpen()) {
-        LoadFailure(path, OpenReason(path, ::GetLastError(), "the file does not exist"));
+        LoadFailure(path, OpenReason(path, ::GetLastError(), FileReason::Cause::FileMissing));
     }
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
-        LoadFailure(path, "it is not a regular file");
+        LoadFailure(path, Because(FileReason::Cause::NotRegular));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file.Get(), &info))
-        LoadFailure(path, SystemReason(::GetLastError()));
+        LoadFailure(path, SystemError(::GetLastError()));
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-        LoadFailure(path, "it is a folder, not a file");
+        LoadFailure(path, Because(FileReason::Cause::IsFolder));
     const std::uintmax_t size = (std::uintmax_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     std::vector<std::uint8_t> bytes = RoomFor(path, size, maxSize, what);
     std::size_t got = 0;
     if (!ReadFully(file.Get(), bytes.data(), bytes.size(), got))
-        LoadFailure(path, SystemReason(::GetLastError()));
+        LoadFailure(path, SystemError(::GetLastError()));
     std::uint8_t beyond = 0;
     std::size_t more = 0;
     if (!ReadFully(file.Get(), &beyond, 1, more))
-        LoadFailure(path, SystemReason(::GetLastError()));
+        LoadFailure(path, SystemError(::GetLastError()));
     if (got != bytes.size() || more != 0)
-        LoadFailure(path, "the file changed in length while it was read");
+        LoadFailure(path, Because(FileReason::Cause::ChangedWhileRead));
     return bytes;
 }
 
@@ -176,13 +139,13 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         if (existing.IsOpen()) {
             BY_HANDLE_FILE_INFORMATION info{};
             if (::GetFileType(existing.Get()) != FILE_TYPE_DISK)
-                WriteFailure(path, "it is not a regular file");
+                WriteFailure(path, Because(FileReason::Cause::NotRegular));
             if (!::GetFileInformationByHandle(existing.Get(), &info))
-                WriteFailure(path, SystemReason(::GetLastError()));
+                WriteFailure(path, SystemError(::GetLastError()));
             if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                WriteFailure(path, "a folder of that name is in the way");
+                WriteFailure(path, Because(FileReason::Cause::FolderInTheWay));
             if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
-                WriteFailure(path, SystemReason(ERROR_ACCESS_DENIED));
+                WriteFailure(path, SystemError(ERROR_ACCESS_DENIED));
             const DWORD kept = info.dwFileAttributes
                              & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
                                 | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED);
@@ -203,13 +166,13 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
             break;
     }
     if (created == INVALID_HANDLE_VALUE)
-        WriteFailure(path, OpenReason(temporary, error, "the folder does not exist"));
+        WriteFailure(path, OpenReason(temporary, error, FileReason::Cause::FolderMissing));
 
     Handle file(created);
     auto fail = [&](DWORD failure) {
         file.Close();
         ::DeleteFileW(temporary.c_str());
-        WriteFailure(path, SystemReason(failure));
+        WriteFailure(path, SystemError(failure));
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -225,13 +188,13 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         fail(::GetLastError());
     if (const DWORD failure = file.Close(); failure != 0) {
         ::DeleteFileW(temporary.c_str());
-        WriteFailure(path, SystemReason(failure));
+        WriteFailure(path, SystemError(failure));
     }
     // Write-through: the move is on disk when the call returns.
     if (!::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const DWORD failure = ::GetLastError();
         ::DeleteFileW(temporary.c_str());
-        WriteFailure(path, SystemReason(failure));
+        WriteFailure(path, SystemError(failure));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "remap_plan.h"
 
-#include "byte_count.h"
-#include "remap_error.h"
+#include "user_error.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -13,9 +12,7 @@ namespace {
 
 [[noreturn]] void DoesNotFit(std::size_t address, std::uint32_t target, std::size_t size)
 {
-    throw RemapError(RemapError::Kind::SetupDoesNotFit,
-                     "the wiring moves the byte at address " + std::to_string(address) + " to address "
-                         + std::to_string(target) + ", beyond the image's " + ByteCount(size));
+    throw UserError::DoesNotFit({address, target, size});
 }
 
 } // namespace

@@ -179,8 +179,10 @@ std::optional<ChipProfile> RemapSession::LoadImage(const std::filesystem::path& 
         try {
             larger = std::make_unique<TableMemory>(tableBytes);
         } catch (const std::bad_alloc&) {
-            throw LoadError(path, "there is not enough memory for its " + std::to_string(tableBytes)
-                                      + " bytes of bit tables");
+            FileReason reason;
+            reason.Why = FileReason::Cause::NoMemoryForTables;
+            reason.Size = tableBytes;
+            throw UserError::LoadFailed(path, reason);
         }
     }
 
@@ -197,7 +199,7 @@ std::optional<ChipProfile> RemapSession::LoadImage(const std::filesystem::path& 
 void RemapSession::BuildBitTables(ProgressSink& progress)
 {
     if (imageSize_ == 0)
-        throw RemapError(RemapError::Kind::NoImage, "No image is loaded.");
+        throw UserError::NoImage(UserError::Missing::Image);
     if (!imageBytesAsLoaded_)
         throw std::logic_error("BuildBitTables needs an image just loaded: a build has rewritten its bytes");
 
@@ -262,7 +264,7 @@ void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
 void RemapSession::BuildOutput(ProgressSink& progress)
 {
     if (imageSize_ == 0)
-        throw RemapError(RemapError::Kind::NoImage, "No image is loaded, so there is nothing to save.");
+        throw UserError::NoImage(UserError::Missing::ImageForOutput);
     if (tableRows_ != imageSize_)
         throw std::logic_error("BuildOutput needs the bit tables of the loaded image");
 
@@ -287,12 +289,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
             const std::uint32_t to = Weigh<AddressLineLimit>(workingAddress + std::size_t(r) * AddressLineLimit);
             if (to >= limit) {
                 outputIsCurrent_ = false;
-                throw RemapError(RemapError::Kind::SetupDoesNotFit,
-                                 "The pin setup does not fit this image: it moves the byte at address "
-                                     + std::to_string(r) + " to address " + std::to_string(to)
-                                     + ", beyond the image's " + std::to_string(imageSize_)
-                                     + " bytes. Nothing was saved. Open the image again to start from the "
-                                       "chip's own wiring, then choose the target chip again.");
+                throw UserError::DoesNotFit({std::uintmax_t(r), to, std::uintmax_t(imageSize_)});
             }
             output[to] = imageBytes_[std::size_t(r)];
         }
@@ -305,9 +302,9 @@ void RemapSession::BuildOutput(ProgressSink& progress)
 void RemapSession::WriteOutput(const std::filesystem::path& path) const
 {
     if (imageSize_ == 0)
-        throw RemapError(RemapError::Kind::NoImage, "No image is loaded, so there is nothing to save.");
+        throw UserError::NoImage(UserError::Missing::ImageForOutput);
     if (!outputIsCurrent_)
-        throw RemapError(RemapError::Kind::NoImage, "No output has been built for the loaded image.");
+        throw UserError::NoImage(UserError::Missing::Output);
     ReplaceFileAtomically(path, outputBytes_);
 }
 

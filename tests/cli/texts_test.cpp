@@ -1,18 +1,26 @@
 // romwire-cli's texts built in process, from the library: the wrapping of
-// --help, lists in sentences, the package drawing of show, and the wording
-// of a wiring that is not one-to-one for each use.
+// --help, lists in sentences, the package drawing of show, the wording of a
+// wiring that is not one-to-one for each use, and of the engine's failures.
 
 #include "diagnostics.h"
+#include "file_reason_text.h"
 #include "help_formatter.h"
 #include "output_rules.h"
 #include "package_text.h"
+#include "system_reason.h"
+#include "user_error.h"
 #include "wiring_report.h"
 #include "wiring_text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <sstream>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace romwire::cli {
 namespace {
@@ -135,6 +143,84 @@ TEST(TextsTest, AWiringThatIsNotOneToOneIsWordedForItsUse)
         EXPECT_EQ(lines, (std::vector<std::string>{c.Heading, "game.bin:   A6 reaches pins 5 and 6",
                                                    "game.bin:   A7 reaches no pin"}));
     }
+}
+
+TEST(TextsTest, EveryReasonForAFileFailureIsWorded)
+{
+    using Cause = FileReason::Cause;
+    const auto because = [](Cause cause, std::uintmax_t size = 0, std::uintmax_t limit = 0,
+                            FileKind kind = FileKind::Image) {
+        FileReason reason;
+        reason.Why = cause;
+        reason.Size = size;
+        reason.Limit = limit;
+        reason.Kind = kind;
+        return reason;
+    };
+    const std::vector<std::pair<FileReason, std::string>> cases = {
+        {because(Cause::FileMissing), "the file does not exist"},
+        {because(Cause::FolderMissing), "the folder does not exist"},
+        {because(Cause::IsFolder), "it is a folder, not a file"},
+        {because(Cause::FolderInTheWay), "a folder of that name is in the way"},
+        {because(Cause::NotRegular), "it is not a regular file"},
+        {because(Cause::TooLarge, 20000000, 16777216),
+         "the file is 20000000 bytes long, and no image over 16777216 bytes can be loaded"},
+        {because(Cause::TooLarge, 65537, 65536, FileKind::WiringFile),
+         "the file is 65537 bytes long, and no wiring file over 65536 bytes can be loaded"},
+        {because(Cause::NoMemory), "there is not enough memory to load it"},
+        {because(Cause::NoMemoryForTables, 117440512),
+         "there is not enough memory for its 117440512 bytes of bit tables"},
+        {because(Cause::MadeUpWhileRead),
+         "its length cannot be known before reading, as it is made up while it is read"},
+        {because(Cause::ChangedWhileRead), "the file changed in length while it was read"},
+        {because(Cause::Empty), "the file is empty"},
+    };
+    for (const auto& [reason, text] : cases)
+        EXPECT_EQ(FileReasonText(reason), text);
+}
+
+// The system's refusals read alike on every system: in Linux's words, with a
+// lower-case start.
+TEST(TextsTest, TheSystemsReasonsReadAlikeEverywhere)
+{
+    std::vector<std::pair<std::error_code, std::string>> cases = {
+        {std::error_code(EACCES, std::generic_category()), "permission denied"},
+        {std::error_code(ENAMETOOLONG, std::generic_category()), "file name too long"},
+        {std::error_code(ENOSPC, std::generic_category()), "no space left on device"},
+    };
+#if defined(_WIN32)
+    const std::vector<std::pair<DWORD, std::string>> windows = {
+        {ERROR_ACCESS_DENIED, "permission denied"},
+        {ERROR_FILE_NOT_FOUND, "no such file or directory"},
+        {ERROR_HANDLE_DISK_FULL, "no space left on device"},
+        {ERROR_FILENAME_EXCED_RANGE, "file name too long"},
+        {ERROR_WRITE_PROTECT, "read-only file system"},
+        {ERROR_OUTOFMEMORY, "cannot allocate memory"},
+        {ERROR_SHARING_VIOLATION, "another program has the file open"},
+        {ERROR_LOCK_VIOLATION, "another program has the file open"},
+    };
+    for (const auto& [code, text] : windows)
+        cases.emplace_back(std::error_code(static_cast<int>(code), std::system_category()), text);
+#endif
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(SystemReason(code), text) << code.value();
+    FileReason refused;
+    refused.Error = std::error_code(EACCES, std::generic_category());
+    EXPECT_EQ(FileReasonText(refused), "permission denied");
+}
+
+TEST(TextsTest, EngineFailuresNameTheFileOrTheByteThatLeavesTheImage)
+{
+    FileReason missing;
+    missing.Why = FileReason::Cause::FileMissing;
+    EXPECT_EQ(UserErrorText(UserError::LoadFailed("rom.bin", missing)),
+              "cannot read \"rom.bin\": the file does not exist");
+    EXPECT_EQ(UserErrorText(UserError::WriteFailed("out.bin", missing)),
+              "cannot write \"out.bin\": the file does not exist");
+    EXPECT_EQ(UserErrorText(UserError::DoesNotFit({1023, 2046, 2046})),
+              "the wiring moves the byte at address 1023 to address 2046, beyond the image's 2046 bytes");
+    EXPECT_EQ(UserErrorText(UserError::DoesNotFit({0, 2, 1})),
+              "the wiring moves the byte at address 0 to address 2, beyond the image's 1 byte");
 }
 
 } // namespace

@@ -3,13 +3,15 @@
 
 #include "failure_of.h"
 #include "image_file.h"
-#include "remap_error.h"
 #include "test_files.h"
+#include "user_error.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <fstream>
+#include <optional>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -71,22 +73,50 @@ void AsOrdinaryUser(const TempFolder& folder, Check check)
 }
 #endif
 
+using Cause = FileReason::Cause;
+
+FileReason Because(Cause cause)
+{
+    FileReason reason;
+    reason.Why = cause;
+    return reason;
+}
+
+// The system's refusal with `code`: an errno value on POSIX, the system's
+// own code on Windows.
+FileReason SystemRefusal(int code)
+{
+    FileReason reason;
+#if defined(_WIN32)
+    reason.Error = std::error_code(code, std::system_category());
+#else
+    reason.Error = std::error_code(code, std::generic_category());
+#endif
+    return reason;
+}
+
 class ImageFileTest : public ::testing::Test {
 protected:
-    // Reads `path` as an image, expects the failure, and checks that the
-    // message names the file and the reason.
-    void ExpectLoadRefused(const std::filesystem::path& path, const std::string& reason)
+    // Reads `path` as an image, expects the failure, and checks that it
+    // names the file and the reason.
+    void ExpectLoadRefused(const std::filesystem::path& path, const FileReason& reason)
     {
-        const std::string message =
-            FailureOf([&] { ReadImageFile(path, MaxImageSize); }, RemapError::Kind::LoadFailed);
-        EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-        EXPECT_NE(message.find(reason), std::string::npos) << message;
+        const std::optional<UserError> error =
+            FailureOf([&] { ReadImageFile(path, MaxImageSize); }, UserError::Failure::LoadFailed);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->Path(), path);
+        EXPECT_EQ(error->Reason(), reason) << path;
     }
 
-    // The message of the failure to write `image` to `path`.
-    std::string WriteRefusal(const std::filesystem::path& path)
+    // The failure to write `image` to `path`, which names the file.
+    FileReason WriteRefusal(const std::filesystem::path& path)
     {
-        return FailureOf([&] { ReplaceFileAtomically(path, image); }, RemapError::Kind::WriteFailed);
+        const std::optional<UserError> error =
+            FailureOf([&] { ReplaceFileAtomically(path, image); }, UserError::Failure::WriteFailed);
+        if (!error)
+            return {};
+        EXPECT_EQ(error->Path(), path);
+        return error->Reason();
     }
 
     // A file beside those of each test, which no save may disturb.
@@ -98,17 +128,17 @@ protected:
 
 TEST_F(ImageFileTest, LoadRefusesWhatIsNoImage)
 {
-    ExpectLoadRefused(folder / "missing.bin", "does not exist");
+    ExpectLoadRefused(folder / "missing.bin", Because(Cause::FileMissing));
     std::filesystem::create_directory(folder / "dir.bin");
-    ExpectLoadRefused(folder / "dir.bin", "folder");
+    ExpectLoadRefused(folder / "dir.bin", Because(Cause::IsFolder));
 #if defined(_WIN32)
-    ExpectLoadRefused("NUL", "not a regular file");
+    ExpectLoadRefused("NUL", Because(Cause::NotRegular));
 #else
     ASSERT_EQ(::mkfifo((folder / "fifo.bin").c_str(), 0600), 0);
-    ExpectLoadRefused(folder / "fifo.bin", "not a regular file");
+    ExpectLoadRefused(folder / "fifo.bin", Because(Cause::NotRegular));
 #endif
     WriteFile(folder / "empty.bin", {});
-    ExpectLoadRefused(folder / "empty.bin", "empty");
+    ExpectLoadRefused(folder / "empty.bin", Because(Cause::Empty));
 }
 
 TEST_F(ImageFileTest, LoadRefusesFilesOverSixteenMebibytesBeforeReadingThem)
@@ -117,8 +147,12 @@ TEST_F(ImageFileTest, LoadRefusesFilesOverSixteenMebibytesBeforeReadingThem)
     const auto big = folder / "big.bin";
     std::ofstream(big).close();
     std::filesystem::resize_file(big, std::uintmax_t(MaxImageSize) + 1);
-    ExpectLoadRefused(big, "16777217 bytes");
-    EXPECT_THROW(ReadImageFile(folder / "good.bin", 4), RemapError);
+    FileReason tooLarge = Because(Cause::TooLarge);
+    tooLarge.Size = 16777217;
+    tooLarge.Limit = std::uintmax_t(MaxImageSize);
+    tooLarge.Kind = FileKind::Image;
+    ExpectLoadRefused(big, tooLarge);
+    EXPECT_THROW(ReadImageFile(folder / "good.bin", 4), UserError);
     EXPECT_EQ(ReadImageFile(folder / "good.bin", 5).size(), 5u);
 }
 
@@ -132,8 +166,8 @@ TEST_F(ImageFileTest, LoadRefusesAFileWhoseLengthIsMadeUp)
     const std::filesystem::path sysFile = "/sys/kernel/mm/transparent_hugepage/enabled";
     struct stat info {};
     if (::stat(sysFile.c_str(), &info) == 0 && info.st_size == 4096)
-        ExpectLoadRefused(sysFile, "its length cannot be known before reading");
-    ExpectLoadRefused("/proc/self/status", "its length cannot be known before reading");
+        ExpectLoadRefused(sysFile, Because(Cause::MadeUpWhileRead));
+    ExpectLoadRefused("/proc/self/status", Because(Cause::MadeUpWhileRead));
 #endif
 }
 
@@ -143,10 +177,10 @@ TEST_F(ImageFileTest, LoadRefusesAnUnreadableFile)
 #if defined(_WIN32)
     const HeldOpen held(folder / "locked.bin");
     ASSERT_TRUE(held.IsOpen());
-    ExpectLoadRefused(folder / "locked.bin", "another program has the file open");
+    ExpectLoadRefused(folder / "locked.bin", SystemRefusal(ERROR_SHARING_VIOLATION));
 #else
     std::filesystem::permissions(folder / "locked.bin", std::filesystem::perms::none);
-    AsOrdinaryUser(folder, [&] { ExpectLoadRefused(folder / "locked.bin", "permission denied"); });
+    AsOrdinaryUser(folder, [&] { ExpectLoadRefused(folder / "locked.bin", SystemRefusal(EACCES)); });
 #endif
 }
 
@@ -191,16 +225,13 @@ TEST_F(ImageFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile)
 #else
     const std::filesystem::path device = "/dev/null";
 #endif
-    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
-        {folder / "no-such-folder" / "Output.bin", "folder does not exist"},
-        {folder / "taken.bin", "folder of that name"},
-        {device, "not a regular file"},
+    const std::vector<std::pair<std::filesystem::path, Cause>> cases = {
+        {folder / "no-such-folder" / "Output.bin", Cause::FolderMissing},
+        {folder / "taken.bin", Cause::FolderInTheWay},
+        {device, Cause::NotRegular},
     };
-    for (const auto& [path, reason] : cases) {
-        const std::string message = WriteRefusal(path);
-        EXPECT_NE(message.find(path.string()), std::string::npos) << message;
-        EXPECT_NE(message.find(reason), std::string::npos) << message;
-    }
+    for (const auto& [path, cause] : cases)
+        EXPECT_EQ(WriteRefusal(path), Because(cause)) << path;
     EXPECT_TRUE(std::filesystem::is_directory(folder / "taken.bin"));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"good.bin", "taken.bin"}));
 }
@@ -214,8 +245,7 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     const auto readonly = folder / "readonly.bin";
     WriteFile(readonly, {42});
     ASSERT_TRUE(::SetFileAttributesW(readonly.c_str(), FILE_ATTRIBUTE_READONLY));
-    std::string message = WriteRefusal(readonly);
-    EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
+    EXPECT_EQ(WriteRefusal(readonly), SystemRefusal(ERROR_ACCESS_DENIED));
     EXPECT_EQ(ReadFile(readonly), std::vector<std::uint8_t>{42});
     ::SetFileAttributesW(readonly.c_str(), FILE_ATTRIBUTE_NORMAL);
 
@@ -223,8 +253,7 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     WriteFile(busy, {43});
     HeldOpen held(busy);
     ASSERT_TRUE(held.IsOpen());
-    message = WriteRefusal(busy);
-    EXPECT_NE(message.find("busy.bin"), std::string::npos) << message;
+    WriteRefusal(busy);
     held.Release();
     EXPECT_EQ(ReadFile(busy), std::vector<std::uint8_t>{43});
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"busy.bin", "good.bin", "readonly.bin"}));
@@ -243,8 +272,7 @@ TEST_F(ImageFileTest, WriteWithoutPermissionFails)
     WriteFile(readonly, {42});
     std::filesystem::permissions(readonly, perms::owner_read | perms::others_read);
     AsOrdinaryUser(folder, [&] {
-        const std::string message = WriteRefusal(folder / "locked" / "Output.bin");
-        EXPECT_NE(message.find("permission denied"), std::string::npos) << message;
+        EXPECT_EQ(WriteRefusal(folder / "locked" / "Output.bin"), SystemRefusal(EACCES));
         WriteRefusal(readonly);
         EXPECT_EQ(ReadFile(readonly), std::vector<std::uint8_t>{42});
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "open"), {}), 1);
@@ -267,10 +295,8 @@ TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
         ::setrlimit(RLIMIT_FSIZE, &cap);
         try {
             ReplaceFileAtomically(out, image);
-        } catch (const RemapError& e) {
-            const std::string message = e.what();
-            const bool named = message.find(out.string()) != std::string::npos
-                            && message.find("too large") != std::string::npos;
+        } catch (const UserError& e) {
+            const bool named = e.Path() == out && e.Reason() == SystemRefusal(EFBIG);
             std::_Exit(named ? 0 : 2);
         }
         std::_Exit(3);
@@ -286,9 +312,13 @@ TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
 TEST_F(ImageFileTest, ANameTooLongIsRefusedAsSuch)
 {
     const auto name = folder / (std::string(300, 'n') + ".bin");
-    ExpectLoadRefused(name, "file name too long");
-    const std::string message = WriteRefusal(name);
-    EXPECT_NE(message.find("file name too long"), std::string::npos) << message;
+#if defined(_WIN32)
+    const FileReason tooLong = SystemRefusal(ERROR_FILENAME_EXCED_RANGE);
+#else
+    const FileReason tooLong = SystemRefusal(ENAMETOOLONG);
+#endif
+    ExpectLoadRefused(name, tooLong);
+    EXPECT_EQ(WriteRefusal(name), tooLong);
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{"good.bin"});
 }
 

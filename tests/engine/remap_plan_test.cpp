@@ -95,14 +95,9 @@ TEST_F(RemapPlanTest, GivesExactlyTheBytesOfTheSessionsBuildOrItsRefusal)
                 continue;
             }
             ++refused;
-            const std::string sessionRefusal =
-                FailureOf([&] { SessionBuild(choices); }, RemapError::Kind::SetupDoesNotFit);
-            const std::string planRefusal = FailureOf([&] { plan.Remap(image); }, RemapError::Kind::SetupDoesNotFit);
-            const std::string where = "the byte at address " + std::to_string(*outside) + " to address "
-                                    + std::to_string(plan.TargetOf(*outside)) + ", beyond the image's "
-                                    + std::to_string(c.Size) + " bytes";
-            EXPECT_NE(sessionRefusal.find(where), std::string::npos) << sessionRefusal;
-            EXPECT_NE(planRefusal.find(where), std::string::npos) << planRefusal;
+            const OutsideMove where{*outside, plan.TargetOf(*outside), std::uintmax_t(c.Size)};
+            EXPECT_EQ(FailureOf([&] { SessionBuild(choices); }, UserError::Failure::SetupDoesNotFit)->Move(), where);
+            EXPECT_EQ(FailureOf([&] { plan.Remap(image); }, UserError::Failure::SetupDoesNotFit)->Move(), where);
         }
     }
     EXPECT_GT(fitted, 0);
@@ -122,10 +117,8 @@ TEST(RemapPlan, AWiringWhoseFurthestMoveLandsExactlyOnePastTheEndIsRefused)
     EXPECT_EQ(plan.FirstAddressOutside(2047), std::nullopt);
     EXPECT_EQ(plan.FirstAddressOutside(2046), std::optional<std::size_t>(1023));
     const std::vector<std::uint8_t> image = RandomBytes(2046, 2046);
-    const std::string refusal = FailureOf([&] { plan.Remap(image); }, RemapError::Kind::SetupDoesNotFit);
-    EXPECT_NE(refusal.find("the byte at address 1023 to address 2046, beyond the image's 2046 bytes"),
-              std::string::npos)
-        << refusal;
+    EXPECT_EQ(FailureOf([&] { plan.Remap(image); }, UserError::Failure::SetupDoesNotFit)->Move(),
+              (OutsideMove{1023, 2046, 2046}));
 }
 
 TEST(RemapPlan, MovesBytesAndBitsByTheirMeaning)

@@ -333,8 +333,8 @@ TEST_F(RemapSessionTest, LoadingAnotherSizeKeepsTheOldOutputUntilTheNextBuild)
     EXPECT_EQ(session.OutputSize(), 32);
     EXPECT_THROW(session.AddressBits(0, 8), std::out_of_range);
     // The old output is not for this image, so it is never written as if it were.
-    EXPECT_EQ(FailureOf([&] { session.WriteOutput(folder / "stale.bin"); }, RemapError::Kind::NoImage),
-              "No output has been built for the loaded image.");
+    EXPECT_EQ(FailureOf([&] { session.WriteOutput(folder / "stale.bin"); }, UserError::Failure::NoImage)->Lacking(),
+              UserError::Missing::Output);
     EXPECT_FALSE(std::filesystem::exists(folder / "stale.bin"));
 }
 
@@ -365,12 +365,10 @@ TEST_F(RemapSessionTest, SetupThatDoesNotFitIsRefusedAndNothingIsWritten)
     session.ReassignAddressPin(AddressPinSlot{19}, 0);
     RecordingSink build;
     // Address 1 is the first with bit A0 set, and it goes to 1 + 2^18.
-    EXPECT_EQ(FailureOf([&] { session.BuildOutput(build); }, RemapError::Kind::SetupDoesNotFit),
-              "The pin setup does not fit this image: it moves the byte at address 1 to address 262145, beyond "
-              "the image's 131072 bytes. Nothing was saved. Open the image again to start from the chip's own "
-              "wiring, then choose the target chip again.");
+    EXPECT_EQ(FailureOf([&] { session.BuildOutput(build); }, UserError::Failure::SetupDoesNotFit)->Move(),
+              (OutsideMove{1, 262145, 131072}));
     EXPECT_EQ(Output(), before); // the last good output stays, but is not written as this one
-    EXPECT_THROW(session.WriteOutput(folder / "refused.bin"), RemapError);
+    EXPECT_THROW(session.WriteOutput(folder / "refused.bin"), UserError);
     EXPECT_FALSE(std::filesystem::exists(folder / "refused.bin"));
 
     // Putting the column back makes the session usable again.
@@ -381,7 +379,7 @@ TEST_F(RemapSessionTest, SetupThatDoesNotFitIsRefusedAndNothingIsWritten)
     Load(RandomBytes(100000, 37));
     session.ReassignAddressPin(AddressPinSlot{11}, 16); // A0 takes A16
     session.ReassignAddressPin(AddressPinSlot{1}, 0);   // A16 takes A0
-    EXPECT_THROW(session.BuildOutput(build), RemapError);
+    EXPECT_THROW(session.BuildOutput(build), UserError);
 }
 
 TEST_F(RemapSessionTest, WithoutAnImageNothingHappens)
@@ -390,9 +388,9 @@ TEST_F(RemapSessionTest, WithoutAnImageNothingHappens)
     session.ReassignDataPin(DataPinSlot{0}, 1);
     EXPECT_EQ(session.ImageSize(), 0);
     RecordingSink build;
-    const std::string nothingToSave = "No image is loaded, so there is nothing to save.";
-    EXPECT_EQ(FailureOf([&] { session.BuildOutput(build); }, RemapError::Kind::NoImage), nothingToSave);
-    EXPECT_EQ(FailureOf([&] { session.WriteOutput(folder / "empty.bin"); }, RemapError::Kind::NoImage),
+    const UserError::Missing nothingToSave = UserError::Missing::ImageForOutput;
+    EXPECT_EQ(FailureOf([&] { session.BuildOutput(build); }, UserError::Failure::NoImage)->Lacking(), nothingToSave);
+    EXPECT_EQ(FailureOf([&] { session.WriteOutput(folder / "empty.bin"); }, UserError::Failure::NoImage)->Lacking(),
               nothingToSave);
     EXPECT_TRUE(build.Reports.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "empty.bin"));
@@ -407,7 +405,7 @@ TEST_F(RemapSessionTest, FailedLoadLeavesTheSessionAsItWas)
     std::filesystem::create_directory(folder / "folder.bin");
     test::WriteFile(folder / "empty.bin", {});
     for (const char* name : {"missing.bin", "folder.bin", "empty.bin"}) {
-        EXPECT_THROW(session.LoadImage(folder / name), RemapError) << name;
+        EXPECT_THROW(session.LoadImage(folder / name), UserError) << name;
         EXPECT_EQ(session.ImageSize(), 256);
         EXPECT_EQ(Tables(), tables) << name;
     }
@@ -433,10 +431,9 @@ TEST_F(RemapSessionTest, LoadReportsLackOfMemoryAndKeepsTheImage)
         ::setrlimit(RLIMIT_AS, &cap);
         try {
             session.LoadImage(chip);
-        } catch (const RemapError& e) {
-            const std::string message = e.what();
-            const bool named = message.find("chip.bin") != std::string::npos
-                            && message.find("not enough memory") != std::string::npos;
+        } catch (const UserError& e) {
+            const bool named = e.Path() == chip && e.Reason().Why == FileReason::Cause::NoMemoryForTables
+                            && e.Reason().Size == 1048576u * 112;
             std::_Exit(named && session.ImageSize() == 5 ? 0 : 2);
         }
         std::_Exit(3);

@@ -1,42 +1,39 @@
 #pragma once
 
-// The message of the exception that an action is expected to throw, so that
-// a test can hold it against the text it must be.
+// The exception that an action is expected to throw, so that a test can hold
+// its facts against what they must be.
 
-#include "remap_error.h"
+#include "user_error.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include <optional>
 
 namespace romwire::test {
 
-// The what() of the Error that `action` throws; a test failure, and an
-// empty text, when it throws nothing.
+// The Error that `action` throws; a test failure, and none, when it throws
+// nothing.
 template <typename Error, typename Action>
-std::string FailureOf(Action action)
+std::optional<Error> FailureOf(Action action)
 {
     try {
         action();
     } catch (const Error& error) {
-        return error.what();
+        return error;
     }
     ADD_FAILURE() << "nothing was thrown";
-    return {};
+    return std::nullopt;
 }
 
-// The same for a RemapError, which must also be of `kind`.
+// The same for a UserError, which must also be of `kind`.
 template <typename Action>
-std::string FailureOf(Action action, enum RemapError::Kind kind)
+std::optional<UserError> FailureOf(Action action, UserError::Failure kind)
 {
-    try {
-        action();
-    } catch (const RemapError& error) {
-        EXPECT_EQ(error.Kind(), kind) << error.what();
-        return error.what();
+    std::optional<UserError> error = FailureOf<UserError>(action);
+    if (error) {
+        EXPECT_EQ(error->Kind(), kind) << error->what();
     }
-    ADD_FAILURE() << "no RemapError was thrown";
-    return {};
+    return error;
 }
 
 } // namespace romwire::test

@@ -2,7 +2,11 @@
 
 #include "failure_of.h"
 #include "test_files.h"
+#include "user_error.h"
+#include "wiring_problem_text.h"
 #include "wiring_text.h"
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -41,27 +45,39 @@ TEST_F(WiringFileTest, WhatIsNoWiringFileIsRefusedWithTheRealReason)
 {
     std::filesystem::create_directory(folder / "folder.txt");
     Put("big.txt", std::string(MaxWiringFileSize + 1, '#'));
-    std::vector<std::pair<std::filesystem::path, std::string>> cases = {
-        {folder / "missing.txt", "the file does not exist"},
-        {folder / "folder.txt", "it is a folder, not a file"},
-        {folder / "big.txt", "the file is 65537 bytes long, and no wiring file over 65536 bytes can be loaded"},
+    using Cause = FileReason::Cause;
+    const auto because = [](Cause cause) {
+        FileReason reason;
+        reason.Why = cause;
+        return reason;
+    };
+    FileReason tooLarge = because(Cause::TooLarge);
+    tooLarge.Size = MaxWiringFileSize + 1;
+    tooLarge.Limit = MaxWiringFileSize;
+    tooLarge.Kind = FileKind::WiringFile;
+    std::vector<std::pair<std::filesystem::path, FileReason>> cases = {
+        {folder / "missing.txt", because(Cause::FileMissing)},
+        {folder / "folder.txt", because(Cause::IsFolder)},
+        {folder / "big.txt", tooLarge},
     };
 #if defined(_WIN32)
     // A device, which reads like an endless or empty file.
-    cases.push_back({"NUL", "it is not a regular file"});
+    cases.push_back({"NUL", because(Cause::NotRegular)});
 #else
     ASSERT_EQ(::mkfifo((folder / "fifo.txt").c_str(), 0600), 0);
     std::filesystem::create_directory_symlink("loop", folder / "loop");
-    cases.push_back({folder / "fifo.txt", "it is not a regular file"}); // and the open did not wait for a writer
-    cases.push_back({"/dev/zero", "it is not a regular file"});
-    cases.push_back({folder / "loop" / "x.txt", "too many levels of symbolic links"});
+    cases.push_back({folder / "fifo.txt", because(Cause::NotRegular)}); // and the open did not wait for a writer
+    cases.push_back({"/dev/zero", because(Cause::NotRegular)});
+    FileReason loop;
+    loop.Error = std::error_code(ELOOP, std::generic_category());
+    cases.push_back({folder / "loop" / "x.txt", loop});
 #endif
     for (const auto& [path, reason] : cases) {
         try {
             ReadWiringFile(path);
             ADD_FAILURE() << path << " was read";
-        } catch (const RemapError& error) {
-            EXPECT_EQ(error.Kind(), RemapError::Kind::LoadFailed);
+        } catch (const UserError& error) {
+            EXPECT_EQ(error.Kind(), UserError::Failure::LoadFailed);
             EXPECT_EQ(error.Path(), path);
             EXPECT_EQ(error.Reason(), reason) << path;
         }
@@ -71,7 +87,7 @@ TEST_F(WiringFileTest, WhatIsNoWiringFileIsRefusedWithTheRealReason)
 TEST_F(WiringFileTest, TextThatIsNoWiringNamesTheFileAndTheLine)
 {
     const auto path = Put("board.txt", "12=A1\n13=Q1\n");
-    EXPECT_EQ(FailureOf<WiringTextError>([&] { ReadWiringFile(path); }),
+    EXPECT_EQ(WiringTextErrorText(FailureOf<WiringTextError>([&] { ReadWiringFile(path); }).value()),
               path.string() + ":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"");
 }
 
@@ -97,10 +113,10 @@ TEST_F(WiringFileTest, AWiringThatCannotBeWrittenNamesTheFileAndTheReason)
     try {
         WriteWiringFile(path, Wiring{});
         ADD_FAILURE() << path << " was written";
-    } catch (const RemapError& error) {
-        EXPECT_EQ(error.Kind(), RemapError::Kind::WriteFailed);
+    } catch (const UserError& error) {
+        EXPECT_EQ(error.Kind(), UserError::Failure::WriteFailed);
         EXPECT_EQ(error.Path(), path);
-        EXPECT_EQ(error.Reason(), "the folder does not exist");
+        EXPECT_EQ(error.Reason().Why, FileReason::Cause::FolderMissing);
     }
     EXPECT_EQ(folder.Entries(), std::vector<std::string>{});
 }

@@ -3,6 +3,7 @@
 #include "datasheet.h"
 #include "remap_plan.h"
 #include "test_files.h"
+#include "wiring_problem_text.h"
 #include "wiring_rules.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,15 @@ Wiring Of(std::initializer_list<std::pair<int, CpuLine>> pins)
     for (const auto& [pin, line] : pins)
         wiring.Connect(pin, line);
     return wiring;
+}
+
+// Each problem as the front ends word it.
+template <typename Problem, typename Word>
+std::vector<std::string> Texts(const std::vector<Problem>& problems, Word word)
+{
+    std::vector<std::string> texts;
+    std::transform(problems.begin(), problems.end(), std::back_inserter(texts), word);
+    return texts;
 }
 
 // A random one-to-one wiring of the chip: its address lines shuffled over
@@ -61,7 +71,32 @@ TEST(Wiring, NativeLinesAreTheDatasheetsOnEveryChip)
     EXPECT_EQ(WiredLine(wiring, 11, Chip("27C010")), A(1)); // not stated: its native line
 }
 
-TEST(WiringErrors, NameThePinAndTheReason)
+TEST(WiringErrors, StateThePinItsLineAndWhatThePinIs)
+{
+    using Problem = WiringError::Problem;
+    struct Case {
+        std::string_view Chip; // empty: an image of no chip's size
+        int Pin;
+        CpuLine Line;
+        Problem Why;
+    };
+    const std::vector<Case> cases = {
+        {"27C040", 1, A(3), Problem::FixedFunction},       {"27C080", 5, D(3), Problem::DataOnAddressPin},
+        {"27C080", 13, A(2), Problem::AddressOnDataPin},   {"27C010", 5, A(17), Problem::AddressBeyondChip},
+        {"", 2, A(20), Problem::AddressBeyondChip},        {"27C080", 14, D(8), Problem::DataBeyondChip},
+        {"27C080", 33, A(0), Problem::OffPackage},         {"2732", 0, A(0), Problem::OffPackage},
+        {"", 32, A(0), Problem::FixedFunction},
+    };
+    for (const Case& c : cases) {
+        const ChipPinout& chip = c.Chip.empty() ? AnySizePinout : Chip(c.Chip);
+        const ChipPin function = PinAt(chip, c.Pin).value_or(ChipPin{});
+        EXPECT_EQ(WiringErrors(Of({{c.Pin, c.Line}}), chip),
+                  (std::vector<WiringError>{{c.Why, c.Pin, c.Line, function, &chip}}))
+            << c.Chip << " pin " << c.Pin;
+    }
+}
+
+TEST(WiringErrorText, NamesThePinAndTheReason)
 {
     struct Case {
         std::string_view Chip; // empty: an image of no chip's size
@@ -100,7 +135,8 @@ TEST(WiringErrors, NameThePinAndTheReason)
     };
     for (const Case& c : cases) {
         const ChipPinout& chip = c.Chip.empty() ? AnySizePinout : Chip(c.Chip);
-        EXPECT_EQ(WiringErrors(Of({{c.Pin, c.Line}}), chip), std::vector<std::string>{c.Error}) << c.Error;
+        EXPECT_EQ(Texts(WiringErrors(Of({{c.Pin, c.Line}}), chip), WiringErrorText), std::vector<std::string>{c.Error})
+            << c.Error;
     }
 }
 
@@ -119,7 +155,8 @@ TEST(WiringErrors, AllowEveryWiringOfTheChipsLines)
     }
     EXPECT_TRUE(WiringErrors(Of({{1, A(0)}, {12, A(19)}}), AnySizePinout).empty());
 
-    const auto errors = WiringErrors(Of({{33, A(0)}, {1, A(2)}, {13, A(1)}, {5, A(7)}}), Chip("27C020"));
+    const auto errors =
+        Texts(WiringErrors(Of({{33, A(0)}, {1, A(2)}, {13, A(1)}, {5, A(7)}}), Chip("27C020")), WiringErrorText);
     EXPECT_EQ(errors, (std::vector<std::string>{"pin 1 is VPP on the 27C020",
                                                 "pin 13 is data pin D0, so it cannot take address line A1",
                                                 "pin 33 is not on the 32-pin package, whose pins are 1 to 32"}));
@@ -134,15 +171,24 @@ TEST(OneToOneProblems, ListDoubledAndMissingLines)
     EXPECT_TRUE(OneToOneProblems(Wiring{}, AnySizePinout).empty());
 
     EXPECT_EQ(OneToOneProblems(Of({{9, A(12)}}), Chip("27C040")),
-              (std::vector<std::string>{"A3 reaches no pin", "A12 reaches pins 4 and 9"}));
+              (std::vector<OneToOneProblem>{{A(3), {}}, {A(12), {4, 9}}}));
     EXPECT_EQ(OneToOneProblems(Of({{2, A(3)}, {28, A(3)}, {13, D(7)}}), Chip("27C040")),
+              (std::vector<OneToOneProblem>{
+                  {A(3), {2, 9, 28}}, {A(13), {}}, {A(16), {}}, {D(0), {}}, {D(7), {13, 21}}}));
+}
+
+TEST(OneToOneProblemText, NamesTheLineAndItsPins)
+{
+    EXPECT_EQ(Texts(OneToOneProblems(Of({{9, A(12)}}), Chip("27C040")), OneToOneProblemText),
+              (std::vector<std::string>{"A3 reaches no pin", "A12 reaches pins 4 and 9"}));
+    EXPECT_EQ(Texts(OneToOneProblems(Of({{2, A(3)}, {28, A(3)}, {13, D(7)}}), Chip("27C040")), OneToOneProblemText),
               (std::vector<std::string>{"A3 reaches pins 2, 9 and 28", "A13 reaches no pin", "A16 reaches no pin",
                                         "D0 reaches no pin", "D7 reaches pins 13 and 21"}));
     // Only the chip's own lines can be missing: the 27C010 has no A17 to A19.
-    EXPECT_EQ(OneToOneProblems(Of({{2, A(15)}}), Chip("27C010")),
+    EXPECT_EQ(Texts(OneToOneProblems(Of({{2, A(15)}}), Chip("27C010")), OneToOneProblemText),
               (std::vector<std::string>{"A15 reaches pins 2 and 3", "A16 reaches no pin"}));
     // On the 2764, pin 2 carries A12 and pin 3 A7.
-    EXPECT_EQ(OneToOneProblems(Of({{3, A(12)}}), Chip("2764")),
+    EXPECT_EQ(Texts(OneToOneProblems(Of({{3, A(12)}}), Chip("2764")), OneToOneProblemText),
               (std::vector<std::string>{"A7 reaches no pin", "A12 reaches pins 2 and 3"}));
 }
 

@@ -1,4 +1,5 @@
 #include "failure_of.h"
+#include "wiring_problem_text.h"
 #include "wiring_text.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,32 @@ TEST(ParsePinAssignment, ReadsPinAndLineWithBlanksAroundThem)
     }
 }
 
-TEST(ParsePinAssignment, SaysWhatWasExpectedAndWhatWasFound)
+TEST(ParsePinAssignment, TellsWhatWasExpectedAndWhatWasFound)
+{
+    using Expected = WiringTextError::Expected;
+    struct Case {
+        std::string_view Text;
+        Expected What;
+        std::string Found;
+        std::string ReversedPin;
+    };
+    const std::vector<Case> cases = {
+        {"", Expected::Assignment, "", ""},          {" 12A1 ", Expected::Assignment, "12A1", ""},
+        {"=A1", Expected::PinNumber, "", ""},        {" D3 = 012 ", Expected::PinNumber, "D3", "012"},
+        {"A5=A7", Expected::PinNumber, "A5", ""},    {"12=", Expected::CpuLine, "", ""},
+        {"12=\x01\xff", Expected::CpuLine, "\x01\xff", ""},
+    };
+    for (const Case& c : cases) {
+        const std::optional<WiringTextError> error = FailureOf<WiringTextError>([&] { ParsePinAssignment(c.Text); });
+        ASSERT_TRUE(error) << c.Text;
+        EXPECT_EQ(error->What(), c.What) << c.Text;
+        EXPECT_EQ(error->Found(), c.Found) << c.Text;
+        EXPECT_EQ(error->ReversedPin(), c.ReversedPin) << c.Text;
+        EXPECT_EQ(error->LineNumber(), 0) << c.Text;
+    }
+}
+
+TEST(WiringTextErrorText, SaysWhatWasExpectedAndWhatWasFound)
 {
     const std::string pinLine = "expected PIN=LINE, such as 12=A1, ";
     const std::string pin = "expected a pin number before \"=\", ";
@@ -59,7 +85,8 @@ TEST(ParsePinAssignment, SaysWhatWasExpectedAndWhatWasFound)
         {"12=AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA", line + "found \"AAAAAAAAAAAAAAAAAAAAAAAA...\""},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(FailureOf<WiringTextError>([&] { ParsePinAssignment(text); }), message) << text;
+        EXPECT_EQ(WiringTextErrorText(FailureOf<WiringTextError>([&] { ParsePinAssignment(text); }).value()), message)
+            << text;
 }
 
 TEST(ParseWiringText, SkipsBlankLinesAndComments)
@@ -82,7 +109,26 @@ TEST(ParseWiringText, SkipsBlankLinesAndComments)
     EXPECT_EQ(ParseWiringText("# nothing but a comment\n\n", "c.txt"), Wiring{});
 }
 
-TEST(ParseWiringText, ErrorsNameTheFileAndTheLine)
+TEST(ParseWiringText, ErrorsHoldTheSourceAndTheLine)
+{
+    const std::optional<WiringTextError> typo =
+        FailureOf<WiringTextError>([&] { ParseWiringText("12=A1 # ok\n13=Q1 # typo\n", "board.txt"); });
+    ASSERT_TRUE(typo);
+    EXPECT_EQ(typo->What(), WiringTextError::Expected::CpuLine);
+    EXPECT_EQ(typo->Found(), "Q1");
+    EXPECT_EQ(typo->Source(), "board.txt");
+    EXPECT_EQ(typo->LineNumber(), 2);
+
+    const std::optional<WiringTextError> twice =
+        FailureOf<WiringTextError>([&] { ParseWiringText("5=A7\n# again\n05=A6\n", "board.txt"); });
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->What(), WiringTextError::Expected::PinOnce);
+    EXPECT_EQ(twice->Pin(), 5);
+    EXPECT_EQ(twice->EarlierLine(), 1);
+    EXPECT_EQ(twice->LineNumber(), 3);
+}
+
+TEST(WiringTextErrorText, NamesTheFileAndTheLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"12=A1\n\nbad\n", "board.txt:3: expected PIN=LINE, such as 12=A1, found \"bad\""},
@@ -91,7 +137,9 @@ TEST(ParseWiringText, ErrorsNameTheFileAndTheLine)
         {"5=A7\n# again\n05=A6\n", "board.txt:3: expected each pin once, but pin 5 is already wired on line 1"},
     };
     for (const auto& [text, message] : cases)
-        EXPECT_EQ(FailureOf<WiringTextError>([&] { ParseWiringText(text, "board.txt"); }), message) << text;
+        EXPECT_EQ(WiringTextErrorText(FailureOf<WiringTextError>([&] { ParseWiringText(text, "board.txt"); }).value()),
+                  message)
+            << text;
 }
 
 TEST(FormatWiringText, ReadsBackAsTheSameWiring)

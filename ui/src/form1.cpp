@@ -11,10 +11,11 @@
 #include "pick_combo_box.h"
 #include "progress_bar_sink.h"
 #include "qt_window_dialogs.h"
-#include "remap_error.h"
+#include "user_error.h"
 #include "window_accessibility.h"
 #include "window_font.h"
 #include "window_layout.h"
+#include "window_messages.h"
 #include "window_texts.h"
 #include "wiring_file.h"
 #include "wiring_rules.h"
@@ -46,15 +47,8 @@ const QString SaveFilter = QStringLiteral("Binary file (*.bin)");
 const QString ProposedOutputName = QStringLiteral("Output.bin");
 const QString SizeWarningTitle = QStringLiteral("Oops!");
 const QString SizeWarning = QStringLiteral("Do you want to mess up your EPROM? Check your binary file size!");
-const QString WriteFailedAdvice =
-    QStringLiteral("Nothing was saved, and a file already there is unchanged. Save again to another place, "
-                   "or once the reason above is put right.");
 const QString WiringFilter = QStringLiteral("Wiring file (*.txt);;Any file (*)");
 const QString ProposedWiringName = QStringLiteral("wiring.txt");
-const QString NoPinChanged = QStringLiteral("No pin was changed.");
-const QString OutOfMemoryOnSave =
-    QStringLiteral("There is not enough memory to build the output image. Nothing was saved; close other programs "
-                   "and save again.");
 
 // Sets a flag for the life of one handler.
 class HandlerScope {
@@ -72,15 +66,6 @@ std::filesystem::path ToFilesystemPath(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
     return PathFromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
-
-// Each text as a sentence on a line of its own, after a line break.
-QString Lines(const std::vector<std::string>& texts)
-{
-    QString joined;
-    for (const std::string& text : texts)
-        joined += QStringLiteral("\n") + ToQString(text) + QStringLiteral(".");
-    return joined;
 }
 
 // The wiring that the working tables hold, pin by pin: every pin of a
@@ -191,9 +176,9 @@ void Form1::OpenImage(const QString& path)
     std::optional<ChipProfile> chip;
     try {
         chip = session_.LoadImage(ToFilesystemPath(path));
-    } catch (const RemapError& error) {
+    } catch (const UserError& error) {
         // The session is as it was, and nothing in the window has changed yet.
-        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()));
+        dialogs_->ShowMessage(MessageTitle(), FailureMessage(error));
         return;
     }
 
@@ -266,21 +251,21 @@ void Form1::Save()
     ProgressBarSink progress(*progressBar_);
     try {
         session_.BuildOutput(progress);
-    } catch (const RemapError& error) {
-        // The engine's message says what happened and what to do.
+    } catch (const UserError& error) {
+        // The message says what happened and what to do.
         statusLabel_->setText(QString());
-        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()));
+        dialogs_->ShowMessage(MessageTitle(), FailureMessage(error));
         return;
     } catch (const std::bad_alloc&) {
         statusLabel_->setText(QString());
-        dialogs_->ShowMessage(MessageTitle(), OutOfMemoryOnSave);
+        dialogs_->ShowMessage(MessageTitle(), OutOfMemoryOnSaveMessage());
         return;
     }
     statusLabel_->setText(QString());
     try {
         session_.WriteOutput(ToFilesystemPath(*path));
-    } catch (const RemapError& error) {
-        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
+    } catch (const UserError& error) {
+        dialogs_->ShowMessage(MessageTitle(), SaveFailureMessage(error));
     }
 }
 
@@ -313,19 +298,15 @@ void Form1::LoadWiring()
     Wiring wiring;
     try {
         wiring = ReadWiringFile(ToFilesystemPath(*path));
-    } catch (const RemapError& error) {
-        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()) + QStringLiteral("\n\n") + NoPinChanged);
+    } catch (const UserError& error) {
+        dialogs_->ShowMessage(MessageTitle(), WiringFileFailureMessage(error));
         return;
     } catch (const WiringTextError& error) {
-        dialogs_->ShowMessage(MessageTitle(), QStringLiteral("Cannot load the wiring file: ")
-                                                  + ToQString(error.what()) + QStringLiteral(".\n\n")
-                                                  + NoPinChanged);
+        dialogs_->ShowMessage(MessageTitle(), WiringFileFailureMessage(error));
         return;
     }
-    if (const std::vector<std::string> errors = WiringErrors(wiring, pinout); !errors.empty()) {
-        dialogs_->ShowMessage(MessageTitle(), QStringLiteral("The wiring in \"%1\" does not fit the %2:")
-                                                      .arg(*path, ToQString(PinoutName(pinout)))
-                                                  + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged);
+    if (const std::vector<WiringError> errors = WiringErrors(wiring, pinout); !errors.empty()) {
+        dialogs_->ShowMessage(MessageTitle(), WiringDoesNotFitMessage(*path, pinout, errors));
         return;
     }
 
@@ -358,21 +339,14 @@ void Form1::SaveWiring()
         return;
     // What "Save" would burn now, which need not be what the boxes show.
     const Wiring wiring = WiringOfColumns(session_.Choices(), *chip);
-    if (const std::vector<std::string> errors = WiringErrors(wiring, pinout); !errors.empty()) {
-        dialogs_->ShowMessage(
-            MessageTitle(),
-            QStringLiteral("The wiring that \"Save\" would burn cannot be written as a wiring file for the %1; "
-                           "some of its pins were picked while the boxes held another chip's setup:")
-                    .arg(ToQString(PinoutName(pinout)))
-                + Lines(errors)
-                + QStringLiteral("\n\nNothing was saved. Open the image again to start from the chip's own "
-                                 "wiring, then choose the target chip again."));
+    if (const std::vector<WiringError> errors = WiringErrors(wiring, pinout); !errors.empty()) {
+        dialogs_->ShowMessage(MessageTitle(), WiringCannotBeSavedMessage(pinout, errors));
         return;
     }
     try {
         WriteWiringFile(ToFilesystemPath(*path), wiring);
-    } catch (const RemapError& error) {
-        dialogs_->ShowMessage(MessageTitle(), ToQString(error.what()) + QStringLiteral("\n\n") + WriteFailedAdvice);
+    } catch (const UserError& error) {
+        dialogs_->ShowMessage(MessageTitle(), SaveFailureMessage(error));
     }
 }
 

@@ -14,17 +14,17 @@ namespace romwire {
 inline constexpr std::size_t MaxWiringFileSize = 64 * 1024;
 
 // Reads and parses the wiring file at `path`. The open cannot hang, whatever
-// the name leads to. Throws RemapError (LoadFailed) with the path and the
+// the name leads to. Throws UserError (LoadFailed) with the path and the
 // reason when the file cannot be read (missing, a folder or other
 // non-regular file, unreadable, over MaxWiringFileSize), and
-// WiringTextError "<path>:<line number>: <what was expected>" when its text
-// is no wiring.
+// WiringTextError with the path as its source and the line number when its
+// text is no wiring.
 Wiring ReadWiringFile(const std::filesystem::path& path);
 
 // Replaces the file at `path` as a whole with the wiring's text
 // (FormatWiringText) through ReplaceFileAtomically: a file that was there is
-// either replaced or untouched. Throws RemapError (WriteFailed) with
-// the path and the system's reason.
+// either replaced or untouched. Throws UserError (WriteFailed) with
+// the path and the reason.
 void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring);
 
 } // namespace romwire

@@ -16,25 +16,60 @@ struct PinAssignment {
     CpuLine Line;
 };
 
-// Text that is not a wiring. The message is complete: where, what was
-// expected and what was found.
+// Text that is not a wiring: where, what was expected and what was found.
+// The front ends word it; what() is a short developer's text only.
 class WiringTextError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Expected {
+        Assignment, // PIN=LINE: no "=" in Found
+        PinNumber,  // a pin number before "=": Found is not one
+        CpuLine,    // a CPU line after "=": Found is not one
+        PinOnce,    // each pin once: Pin is already wired on EarlierLine
+    };
+
+    WiringTextError(Expected expected, std::string found);
+    // A pin stated on two lines of a wiring text.
+    static WiringTextError PinTwice(int pin, int earlierLine);
+    // The same error at line `lineNumber` of the wiring text `source`.
+    WiringTextError At(std::string_view source, int lineNumber) const;
+
+    Expected What() const noexcept { return expected_; }
+    // The text where the part was expected, as it stands in the input.
+    const std::string& Found() const noexcept { return found_; }
+    // For a pair the wrong way round, such as "A5=7", the text after "="
+    // ("7"); empty otherwise.
+    const std::string& ReversedPin() const noexcept { return reversedPin_; }
+    int Pin() const noexcept { return pin_; }
+    int EarlierLine() const noexcept { return earlierLine_; }
+    // Where: the wiring text's source and line number; empty and 0 for a
+    // single PIN=LINE.
+    const std::string& Source() const noexcept { return source_; }
+    int LineNumber() const noexcept { return lineNumber_; }
+
+private:
+    friend PinAssignment ParsePinAssignment(std::string_view text);
+
+    Expected expected_;
+    std::string found_;
+    std::string reversedPin_;
+    int pin_ = 0;
+    int earlierLine_ = 0;
+    std::string source_;
+    int lineNumber_ = 0;
 };
 
 // Parses "PIN=LINE" with optional blanks around the parts: PIN is a decimal
 // pin number (leading zeros allowed, as the window labels pins "01".."32"),
 // LINE one of "A0".."A19" or "D0".."D7" as written in the pin boxes. Pin
 // numbers outside the package are left for WiringErrors to name. Throws
-// WiringTextError saying what was expected and what was found, and for a
-// reversed pair such as "A5=7" the pair the right way round.
+// WiringTextError with what was expected and what was found, and for a
+// reversed pair such as "A5=7" the text of its pin.
 PinAssignment ParsePinAssignment(std::string_view text);
 
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end
 // of a line are ignored; "\r\n" line ends and a UTF-8 byte-order mark at the
 // start, as some editors save them, are accepted. A pin may be given once.
-// Throws WiringTextError "<source>:<line number>: <what was expected>".
+// Throws WiringTextError with `source` and the line number.
 Wiring ParseWiringText(std::string_view text, std::string_view source);
 
 // Text that ParseWiringText reads back as `wiring`: a comment line, then one

@@ -2,6 +2,7 @@
 
 #include "image_file.h"
 #include "path_text.h"
+#include "user_error.h"
 #include "wiring_text.h"
 
 #include <span>
@@ -12,7 +13,7 @@ namespace romwire {
 
 Wiring ReadWiringFile(const std::filesystem::path& path)
 {
-    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, MaxWiringFileSize, "wiring file");
+    const std::vector<std::uint8_t> bytes = ReadWholeFile(path, MaxWiringFileSize, FileKind::WiringFile);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     return ParseWiringText(text, PathToUtf8(path));
 }

@@ -1,77 +1,46 @@
 #include "wiring_rules.h"
 
-
 namespace romwire {
 
 namespace {
 
-std::string PinText(int pin)
+// Why `line` cannot reach `pin` on the chip, or none when it can.
+std::optional<WiringError> ErrorOf(int pin, CpuLine line, const ChipPinout& chip)
 {
-    std::string text = "pin ";
-    text += std::to_string(pin);
-    return text;
-}
-
-// "the 27C040", or the package for an image of no chip's size.
-std::string ChipText(const ChipPinout& chip)
-{
-    if (PinoutName(chip).empty())
-        return "the " + std::to_string(chip.PinCount) + "-pin package";
-    return "the " + std::string(PinoutName(chip));
-}
-
-// Why `line` cannot reach `pin` on the chip, or empty when it can.
-std::string ErrorOf(int pin, CpuLine line, const ChipPinout& chip)
-{
+    using Problem = WiringError::Problem;
     const std::optional<ChipPin> at = PinAt(chip, pin);
     if (!at)
-        return PinText(pin) + " is not on the " + std::to_string(chip.PinCount) + "-pin package, whose pins are 1 to "
-             + std::to_string(chip.PinCount);
+        return WiringError{Problem::OffPackage, pin, line, ChipPin{}, &chip};
+    const auto error = [&](Problem why) { return WiringError{why, pin, line, *at, &chip}; };
     if (at->Function == PinFunction::AddressLine) {
-        const std::string native = AddressLineText(at->Line);
         if (line.Kind == LineKind::Data)
-            return PinText(pin) + " is address pin " + native + ", so it cannot take data line " + CpuLineText(line);
+            return error(Problem::DataOnAddressPin);
         if (line.Number < 0 || line.Number >= chip.AddressLineCount)
-            return PinText(pin) + " cannot take " + CpuLineText(line) + ": "
-                 + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip) + " has")
-                 + " address lines A0 to " + AddressLineText(chip.AddressLineCount - 1) + " only";
-        return {};
+            return error(Problem::AddressBeyondChip);
+        return std::nullopt;
     }
     if (at->Function == PinFunction::DataLine) {
-        const std::string native = DataLineText(at->Line);
         if (line.Kind == LineKind::Address)
-            return PinText(pin) + " is data pin " + native + ", so it cannot take address line " + CpuLineText(line);
+            return error(Problem::AddressOnDataPin);
         if (line.Number < 0 || line.Number >= DataLineLimit)
-            return PinText(pin) + " cannot take " + CpuLineText(line) + ": the data lines are D0 to D7";
-        return {};
+            return error(Problem::DataBeyondChip);
+        return std::nullopt;
     }
-    return PinText(pin) + " is " + PinFunctionText(*at) + " on " + ChipText(chip);
-}
-
-// "pins 9 and 28", "pins 2, 9 and 28".
-std::string PinList(const std::vector<int>& pins)
-{
-    std::string text = "pins ";
-    for (std::size_t i = 0; i < pins.size(); ++i) {
-        if (i > 0)
-            text += i + 1 == pins.size() ? " and " : ", ";
-        text += std::to_string(pins[i]);
-    }
-    return text;
+    return error(Problem::FixedFunction);
 }
 
 } // namespace
 
-std::vector<std::string> WiringErrors(const Wiring& wiring, const ChipPinout& chip)
+std::vector<WiringError> WiringErrors(const Wiring& wiring, const ChipPinout& chip)
 {
-    std::vector<std::string> errors;
+    std::vector<WiringError> errors;
     for (const auto& [pin, line] : wiring.StatedPins())
-        if (std::string error = ErrorOf(pin, line, chip); !error.empty())
-            errors.push_back(std::move(error));
+        if (std::optional<WiringError> error = ErrorOf(pin, line, chip))
+            errors.push_back(*error);
     return errors;
 }
 
-std::vector<std::string> OneToOneProblems(const Wiring& wiring, const ChipPinout& chip)
+std::vector<OneToOneProblem> OneToOneProblems(const Wiring& wiring, const ChipPinout& chip)
 {
     // pinsOf[k]: the pins that line k reaches, k indexing A0..A19, D0..D7.
     std::vector<std::vector<int>> pinsOf(AddressLineLimit + DataLineLimit);
@@ -84,12 +53,10 @@ std::vector<std::string> OneToOneProblems(const Wiring& wiring, const ChipPinout
             pinsOf[static_cast<std::size_t>(k)].push_back(pin);
     }
 
-    std::vector<std::string> problems;
+    std::vector<OneToOneProblem> problems;
     const auto report = [&](CpuLine line, const std::vector<int>& pins) {
-        if (pins.empty())
-            problems.push_back(CpuLineText(line) + " reaches no pin");
-        else if (pins.size() > 1)
-            problems.push_back(CpuLineText(line) + " reaches " + PinList(pins));
+        if (pins.size() != 1)
+            problems.push_back({line, pins});
     };
     for (int n = 0; n < chip.AddressLineCount; ++n)
         report({LineKind::Address, n}, pinsOf[static_cast<std::size_t>(n)]);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace romwire {
 
@@ -12,7 +13,6 @@ namespace {
 constexpr std::string_view Blanks = " \t\r";
 // Enough digits for any pin number a person could mean, few enough for int.
 constexpr std::size_t MaxPinDigits = 9;
-constexpr std::size_t MaxQuotedChars = 24;
 
 std::string_view Trim(std::string_view text)
 {
@@ -20,20 +20,6 @@ std::string_view Trim(std::string_view text)
     if (first == std::string_view::npos)
         return {};
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
-}
-
-// `found "..."` for a message, shortened and with unprintable bytes as '?',
-// since the text may come from a file that is no wiring at all.
-std::string Found(std::string_view text)
-{
-    if (text.empty())
-        return "found nothing";
-    std::string quoted = "found \"";
-    for (std::size_t i = 0; i < text.size() && i < MaxQuotedChars; ++i)
-        quoted += text[i] >= ' ' && text[i] <= '~' ? text[i] : '?';
-    if (text.size() > MaxQuotedChars)
-        quoted += "...";
-    return quoted + "\"";
 }
 
 std::optional<int> Decimal(std::string_view digits, std::size_t maxDigits)
@@ -66,29 +52,47 @@ std::optional<CpuLine> ParseCpuLine(std::string_view text)
 
 } // namespace
 
+WiringTextError::WiringTextError(Expected expected, std::string found)
+    : std::runtime_error("not a wiring"), expected_(expected), found_(std::move(found))
+{
+}
+
+WiringTextError WiringTextError::PinTwice(int pin, int earlierLine)
+{
+    WiringTextError error(Expected::PinOnce, {});
+    error.pin_ = pin;
+    error.earlierLine_ = earlierLine;
+    return error;
+}
+
+WiringTextError WiringTextError::At(std::string_view source, int lineNumber) const
+{
+    WiringTextError error = *this;
+    error.source_ = source;
+    error.lineNumber_ = lineNumber;
+    return error;
+}
+
 PinAssignment ParsePinAssignment(std::string_view text)
 {
+    using Expected = WiringTextError::Expected;
     const std::string_view whole = Trim(text);
     const std::size_t equals = whole.find('=');
     if (equals == std::string_view::npos)
-        throw WiringTextError("expected PIN=LINE, such as 12=A1, " + Found(whole));
+        throw WiringTextError(Expected::Assignment, std::string(whole));
     const std::string_view pinText = Trim(whole.substr(0, equals));
     const std::string_view lineText = Trim(whole.substr(equals + 1));
     const std::optional<int> pin = Decimal(pinText, MaxPinDigits);
     if (!pin) {
-        std::string message = "expected a pin number before \"=\", " + Found(pinText);
+        WiringTextError error(Expected::PinNumber, std::string(pinText));
         // "A5=7": the two parts the wrong way round.
-        if (ParseCpuLine(pinText) && Decimal(lineText, MaxPinDigits)) {
-            message += "; pins come first: ";
-            message += lineText;
-            message += '=';
-            message += pinText;
-        }
-        throw WiringTextError(message);
+        if (ParseCpuLine(pinText) && Decimal(lineText, MaxPinDigits))
+            error.reversedPin_ = lineText;
+        throw error;
     }
     const std::optional<CpuLine> line = ParseCpuLine(lineText);
     if (!line)
-        throw WiringTextError("expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(lineText));
+        throw WiringTextError(Expected::CpuLine, std::string(lineText));
     return {*pin, *line};
 }
 
@@ -109,17 +113,15 @@ Wiring ParseWiringText(std::string_view text, std::string_view source)
         line = Trim(line.substr(0, line.find('#')));
         if (line.empty())
             continue;
-        const std::string where = std::string(source) + ":" + std::to_string(lineNumber) + ": ";
         PinAssignment assignment{};
         try {
             assignment = ParsePinAssignment(line);
         } catch (const WiringTextError& error) {
-            throw WiringTextError(where + error.what());
+            throw error.At(source, lineNumber);
         }
         const auto [earlier, first] = textLineOfPin.emplace(assignment.Pin, lineNumber);
         if (!first)
-            throw WiringTextError(where + "expected each pin once, but pin " + std::to_string(assignment.Pin)
-                                  + " is already wired on line " + std::to_string(earlier->second));
+            throw WiringTextError::PinTwice(assignment.Pin, earlier->second).At(source, lineNumber);
         wiring.Connect(assignment.Pin, assignment.Line);
     }
     return wiring;
