@@ -1,4 +1,4 @@
-#include "board_wiring.h"
+#include "pin_wiring.h"
 
 #include "reference_remap.h"
 #include "remap_plan.h"
@@ -15,9 +15,9 @@ using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
 
-TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
+TEST(LineWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
 {
-    const BoardWiring wiring = NativeWiring(17);
+    const LineWiring wiring = NativeWiring(17);
     EXPECT_EQ(wiring.AddressLineCount, 17);
     for (int j = 0; j < 20; ++j)
         EXPECT_EQ(wiring.AddressSource[std::size_t(j)], j);
@@ -27,40 +27,40 @@ TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
     EXPECT_THROW(NativeWiring(-1), std::out_of_range);
 }
 
-TEST(BoardWiring, ItsChoicesRemapAsItMeans)
+TEST(LineWiring, ItsChoicesRemapAsItMeans)
 {
     std::mt19937 random(51);
     for (int lines : {3, 12, 17}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(lines));
-        const BoardWiring wiring = RandomWiring(lines, random);
+        const LineWiring wiring = RandomWiring(lines, random);
         EXPECT_EQ(RemapPlan(ChoicesOf(wiring)).Remap(image), RemapByMeaning(image, wiring)) << lines << " lines";
     }
 }
 
-TEST(BoardWiring, NativeLinesAboveTheCountKeepTheirOwnLine)
+TEST(LineWiring, NativeLinesAboveTheCountKeepTheirOwnLine)
 {
-    BoardWiring wiring = NativeWiring(12);
+    LineWiring wiring = NativeWiring(12);
     wiring.AddressSource[0] = 11;
     wiring.AddressSource[11] = 0;
     wiring.AddressSource[15] = 2; // above the count: not wired
-    const ColumnChoices choices = ChoicesOf(wiring);
-    EXPECT_EQ(choices.Address[0], 11);
-    EXPECT_EQ(choices.Address[11], 0);
+    const LineWiring choices = ChoicesOf(wiring);
+    EXPECT_EQ(choices.AddressSource[0], 11);
+    EXPECT_EQ(choices.AddressSource[11], 0);
     for (int j = 12; j < 20; ++j)
-        EXPECT_EQ(choices.Address[std::size_t(j)], j) << j;
-    EXPECT_EQ(choices.Data, wiring.DataSource);
+        EXPECT_EQ(choices.AddressSource[std::size_t(j)], j) << j;
+    EXPECT_EQ(choices.DataSource, wiring.DataSource);
 }
 
-TEST(BoardWiring, LinesOutOfRangeAreRefused)
+TEST(LineWiring, LinesOutOfRangeAreRefused)
 {
-    std::vector<BoardWiring> bad(6, NativeWiring(12));
+    std::vector<LineWiring> bad(6, NativeWiring(12));
     bad[0].AddressSource[7] = 20;
     bad[1].AddressSource[3] = -1;
     bad[2].DataSource[5] = -1;
     bad[3].DataSource[2] = 8;
     bad[4].AddressLineCount = 21;
     bad[5].AddressLineCount = -1;
-    for (const BoardWiring& wiring : bad) {
+    for (const LineWiring& wiring : bad) {
         EXPECT_THROW(ChoicesOf(wiring), std::out_of_range);
         EXPECT_THROW(PinWiring(wiring, AnySizePinout), std::out_of_range);
     }
@@ -68,10 +68,10 @@ TEST(BoardWiring, LinesOutOfRangeAreRefused)
     EXPECT_THROW(PinWiring(NativeWiring(14), *FindPinoutByPartNumber("2764")), std::out_of_range);
 }
 
-TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
+TEST(LineWiring, PinWiringStatesEachColumnsPinWithItsLine)
 {
     // Cycles of three, so that a wiring mixed up with its inverse shows.
-    BoardWiring wiring = NativeWiring(17);
+    LineWiring wiring = NativeWiring(17);
     wiring.AddressSource[0] = 1;  // chip A0, pin 12
     wiring.AddressSource[1] = 16; // chip A1, pin 11
     wiring.AddressSource[16] = 0; // chip A16, pin 2
@@ -95,7 +95,7 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     EXPECT_EQ(PinWiring(NativeWiring(20), AnySizePinout).StatedPins().size(), 28u);
 
     // On the 24-pin package of the 2716: A0 on pin 8, A10 on pin 19, D0 on pin 9.
-    BoardWiring small = NativeWiring(11);
+    LineWiring small = NativeWiring(11);
     small.AddressSource[0] = 10;
     small.AddressSource[10] = 0;
     const Wiring smallPins = PinWiring(small, *FindPinoutByPartNumber("2716"));
@@ -105,12 +105,12 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     EXPECT_EQ(smallPins.Stated(9), (CpuLine{LineKind::Data, 0}));
 }
 
-TEST(BoardWiring, PinWiringRemapsAsTheBoardWiringDoes)
+TEST(LineWiring, PinWiringRemapsAsTheBoardWiringDoes)
 {
     std::mt19937 random(52);
     for (int lines : {4, 11, 13, 17, 18}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(100 + lines));
-        const BoardWiring wiring = RandomWiring(lines, random);
+        const LineWiring wiring = RandomWiring(lines, random);
         const ChipPinout* chip = FindPinoutBySize(std::int64_t{1} << lines);
         const ChipPinout& pinout = chip ? *chip : AnySizePinout;
         EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring, pinout), pinout)).Remap(image), RemapByMeaning(image, wiring))
