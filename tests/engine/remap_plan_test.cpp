@@ -152,5 +152,16 @@ TEST(RemapPlan, MovesBytesAndBitsByTheirMeaning)
     EXPECT_THROW(RemapPlan{bad}, std::out_of_range);
 }
 
+// A remap takes the session's form, a line for every column: a chip's wiring
+// of fewer address lines says nothing of the columns above, and the engine
+// remaps eight data lines.
+TEST(RemapPlan, TakesOnlyAWiringOfEveryColumn)
+{
+    EXPECT_THROW(RemapPlan{NativeWiring(17)}, std::out_of_range);
+    LineWiring wide = NativeWiring(AddressLineLimit);
+    wide.DataLineCount = 16;
+    EXPECT_THROW(RemapPlan{wide}, std::out_of_range);
+}
+
 } // namespace
 } // namespace romwire

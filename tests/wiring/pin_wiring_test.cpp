@@ -1,12 +1,16 @@
 #include "pin_wiring.h"
 
+#include "datasheet.h"
 #include "reference_remap.h"
 #include "remap_plan.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace romwire {
 namespace {
@@ -68,6 +72,16 @@ TEST(LineWiring, LinesOutOfRangeAreRefused)
     EXPECT_THROW(PinWiring(NativeWiring(14), *FindPinoutByPartNumber("2764")), std::out_of_range);
 }
 
+TEST(LineWiring, DataLineCountsOtherThanTheEnginesAreRefused)
+{
+    for (int count : {0, 7, 16}) {
+        LineWiring wiring = NativeWiring(12);
+        wiring.DataLineCount = count;
+        EXPECT_THROW(ChoicesOf(wiring), std::out_of_range) << count;
+        EXPECT_THROW(PinWiring(wiring, AnySizePinout), std::out_of_range) << count;
+    }
+}
+
 TEST(LineWiring, PinWiringStatesEachColumnsPinWithItsLine)
 {
     // Cycles of three, so that a wiring mixed up with its inverse shows.
@@ -105,7 +119,7 @@ TEST(LineWiring, PinWiringStatesEachColumnsPinWithItsLine)
     EXPECT_EQ(smallPins.Stated(9), (CpuLine{LineKind::Data, 0}));
 }
 
-TEST(LineWiring, PinWiringRemapsAsTheBoardWiringDoes)
+TEST(LineWiring, PinWiringRemapsAsTheLineWiringDoes)
 {
     std::mt19937 random(52);
     for (int lines : {4, 11, 13, 17, 18}) {
@@ -116,6 +130,49 @@ TEST(LineWiring, PinWiringRemapsAsTheBoardWiringDoes)
         EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring, pinout), pinout)).Remap(image), RemapByMeaning(image, wiring))
             << lines << " lines";
     }
+}
+
+// The session's choices after picks, and the pins that must be stated
+// beyond the chip's own: columns above its lines that hold one of them.
+struct ChoicesCase {
+    std::string_view Part;
+    std::map<int, int> Address; // native line -> the CPU line its column holds
+    std::map<int, int> Data;
+    std::map<int, CpuLine> Above; // pin -> line, pins of no line on the chip
+};
+
+TEST(PinWiringOfChoices, StatesEveryPinOfTheChipAndTheColumnsAboveThatHoldItsLines)
+{
+    // On the 32-pin package native A17 is on pin 30, A18 on pin 31, A19 on pin 1.
+    const std::vector<ChoicesCase> cases = {
+        // A17 is the first line the 27C010 lacks: pin 31 takes no line of it.
+        {"27C010", {{0, 5}, {5, 0}, {17, 3}, {18, 17}}, {{2, 6}}, {{30, {LineKind::Address, 3}}}},
+        {"27C020", {{3, 16}, {18, 0}, {19, 17}}, {}, {{31, {LineKind::Address, 0}}, {1, {LineKind::Address, 17}}}},
+        {"27C040", {{18, 19}, {19, 18}}, {{0, 7}, {7, 0}}, {{1, {LineKind::Address, 18}}}},
+        {"27C080", {{19, 0}, {0, 19}}, {}, {}},
+        {"27C010", {}, {}, {}},
+    };
+    for (const ChoicesCase& c : cases) {
+        LineWiring choices = NativeWiring(AddressLineLimit);
+        for (const auto& [native, line] : c.Address)
+            choices.AddressSource[std::size_t(native)] = line;
+        for (const auto& [native, line] : c.Data)
+            choices.DataSource[std::size_t(native)] = line;
+
+        Wiring expected;
+        for (const auto& [pin, native] : test::UsedPins(test::Datasheet(c.Part))) {
+            const std::map<int, int>& picked = native.Kind == LineKind::Address ? c.Address : c.Data;
+            const auto found = picked.find(native.Number);
+            expected.Connect(pin, found == picked.end() ? native : CpuLine{native.Kind, found->second});
+        }
+        for (const auto& [pin, line] : c.Above)
+            expected.Connect(pin, line);
+
+        const Wiring pins = PinWiringOfChoices(choices, *FindPinoutByPartNumber(c.Part));
+        EXPECT_EQ(pins.StatedPins(), expected.StatedPins()) << c.Part;
+    }
+    // Only a wiring of all the columns is the session's choices.
+    EXPECT_THROW(PinWiringOfChoices(NativeWiring(17), *FindPinoutByPartNumber("27C010")), std::out_of_range);
 }
 
 } // namespace
