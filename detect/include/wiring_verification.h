@@ -38,7 +38,7 @@ struct BytesDiffer {
 };
 using WiringMismatch = std::variant<CpuImageEmpty, ImageSizesDiffer, BytesMovedOut, BytesDiffer>;
 
-// Remaps `cpuImage` with `wiring` (a RemapPlan of its column choices) and
+// Remaps `cpuImage` with `wiring` (a RemapPlan of ChoicesOf(wiring)) and
 // compares the result with `chipImage`: nothing when they are equal, else
 // how they differ. An empty image, images of two sizes and a wiring that
 // would move bytes beyond the image do not match. Throws std::out_of_range

@@ -300,9 +300,11 @@ TEST_F(RemapSessionTest, ChoicesSayWhatTheWorkingTablesHold)
     ASSERT_NE(choices, NativeWiring(AddressLineLimit));
     for (std::int32_t a = 0; a < 512; ++a) {
         for (int j = 0; j < 20; ++j)
-            ASSERT_EQ(session.RemappedAddressBits(j, a), session.AddressBits(choices.AddressSource[std::size_t(j)], a)) << j;
+            ASSERT_EQ(session.RemappedAddressBits(j, a), session.AddressBits(choices.AddressSource[std::size_t(j)], a))
+                << j;
         for (int j = 0; j < 8; ++j)
-            ASSERT_EQ(session.RemappedDataBits(j, a + 1), session.DataBits(choices.DataSource[std::size_t(j)], a + 1)) << j;
+            ASSERT_EQ(session.RemappedDataBits(j, a + 1), session.DataBits(choices.DataSource[std::size_t(j)], a + 1))
+                << j;
     }
     Load(image);
     EXPECT_EQ(session.Choices(), NativeWiring(AddressLineLimit));
