@@ -22,11 +22,12 @@ namespace romwire {
 // image of the chip's size; ChoicesOf turns a chip's wiring into that form.
 //
 // The arrays are sized by the lines that the engine remaps, so that the type
-// cannot hold a line that the engine cannot remap. DataLineCount is always
-// DataLineLimit (8), as the engine remaps 8-bit data only; every function
-// that takes a LineWiring requires it and throws std::out_of_range for any
-// other count. A chip of 16 data lines needs a larger DataLineLimit, up to
-// PinoutDataLineCapacity, and remap paths for it.
+// cannot hold a line that the engine cannot remap. DataLineCount is
+// DataLineLimit (8), as the engine remaps 8-bit data only: every use of a
+// LineWiring requires it, and RemapPlan and the conversions of pin_wiring.h
+// throw std::out_of_range for any other count. A chip of 16 data lines needs
+// a larger DataLineLimit, up to PinoutDataLineCapacity, and remap paths for
+// it.
 struct LineWiring {
     // Native address lines 0..AddressLineCount-1 are wired; the lines above
     // are lines the chip does not have.
