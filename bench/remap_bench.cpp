@@ -6,6 +6,7 @@
 
 #include "chip_pinouts.h"
 #include "median_reporter.h"
+#include "pin_wiring.h"
 #include "remap_plan.h"
 #include "wiring_file.h"
 
@@ -34,9 +35,9 @@ const std::vector<std::uint8_t>& Image()
     return image;
 }
 
-const ColumnChoices& Crossed()
+const LineWiring& Crossed()
 {
-    static const ColumnChoices choices = ChoicesOf(ReadWiringFile(ROMWIRE_CROSSED_WIRING), ChipPinouts.back());
+    static const LineWiring choices = ChoicesOf(ReadWiringFile(ROMWIRE_CROSSED_WIRING), ChipPinouts.back());
     return choices;
 }
 

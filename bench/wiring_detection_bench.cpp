@@ -4,8 +4,8 @@
 // search, the engine's confirmation and making a probe apart.
 
 #include "banked_image.h"
-#include "board_wiring.h"
 #include "chip_pinouts.h"
+#include "line_wiring.h"
 #include "probe_image.h"
 #include "reference_remap.h"
 #include "wiring_detection.h"
@@ -25,7 +25,7 @@ constexpr const ChipPinout& Largest = ChipPinouts.back();
 
 struct Pair {
     std::vector<std::uint8_t> Cpu;
-    BoardWiring Wiring;
+    LineWiring Wiring;
     std::vector<std::uint8_t> Chip;
 };
 
@@ -33,7 +33,7 @@ struct Pair {
 Pair WiredPair(std::vector<std::uint8_t> cpu)
 {
     std::mt19937 random(1);
-    const BoardWiring wiring = test::RandomWiring(Largest.AddressLineCount, random);
+    const LineWiring wiring = test::RandomWiring(Largest.AddressLineCount, random);
     auto chip = test::RemapByMeaning(cpu, wiring);
     return Pair{std::move(cpu), wiring, std::move(chip)};
 }

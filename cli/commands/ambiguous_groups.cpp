@@ -9,7 +9,7 @@ namespace romwire::cli {
 namespace {
 
 // The pin on which `wiring` puts CPU address line `line`.
-int PinOfAddressLine(const BoardWiring& wiring, const ChipPinout& chip, int line)
+int PinOfAddressLine(const LineWiring& wiring, const ChipPinout& chip, int line)
 {
     for (int j = 0; j < wiring.AddressLineCount; ++j)
         if (wiring.AddressSource[std::size_t(j)] == line)
@@ -17,7 +17,7 @@ int PinOfAddressLine(const BoardWiring& wiring, const ChipPinout& chip, int line
     throw std::logic_error("an ambiguous address line that the wiring does not use");
 }
 
-int PinOfDataLine(const BoardWiring& wiring, const ChipPinout& chip, int line)
+int PinOfDataLine(const LineWiring& wiring, const ChipPinout& chip, int line)
 {
     for (int j = 0; j < DataLineLimit; ++j)
         if (wiring.DataSource[std::size_t(j)] == line)

@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "output_rules.h"
 #include "path_option.h"
+#include "pin_wiring.h"
 #include "standard_streams.h"
 #include "wiring_detection.h"
 #include "wiring_text.h"

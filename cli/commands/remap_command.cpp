@@ -10,6 +10,7 @@
 #include "output_rules.h"
 #include "path_option.h"
 #include "path_text.h"
+#include "pin_wiring.h"
 #include "remap_plan.h"
 #include "standard_streams.h"
 #include "user_error.h"
@@ -176,7 +177,7 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std:
     found.Errors.insert(found.Errors.end(), report.Errors.begin(), report.Errors.end());
     if (!report.Errors.empty())
         return std::nullopt;
-    const ColumnChoices choices =
+    const LineWiring choices =
         ChoicesOf(request.Inverse ? InverseWiring(request.Stated, chip) : request.Stated, chip);
     const RemapPlan plan(choices);
     RemapJob job;
@@ -194,7 +195,7 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std:
                                  + " of addresses exist (A0 to A19), so the bytes from address "
                                  + std::to_string(AddressSpace) + " on land on those below them: "
                                  + ByteCount(OverwrittenBytes(plan, image.size())) + " were overwritten");
-    job.Rewired = choices != UnchangedColumns();
+    job.Rewired = choices != NativeWiring(AddressLineLimit);
     return job;
 }
 

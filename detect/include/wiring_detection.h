@@ -5,7 +5,7 @@
 // was read from it). Only a wiring that the engine's own remap confirms, by
 // turning the CPU image into exactly the chip image, is reported.
 
-#include "board_wiring.h"
+#include "line_wiring.h"
 #include "result.h"
 #include "wiring_verification.h"
 
@@ -21,7 +21,7 @@ namespace romwire {
 // byte, and the lines that the images cannot tell apart. AddressLineCount
 // is n for images of 2^n bytes.
 struct FittingWiring {
-    BoardWiring Wiring;
+    LineWiring Wiring;
     // Groups of CPU address and data lines that can change places among the
     // pins where Wiring puts them, and the images still fit. Each group is
     // ascending and has two or more lines; groups are in order of their

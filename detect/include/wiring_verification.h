@@ -4,7 +4,7 @@
 // remap, exactly as romwire-cli remap does it, and compared byte for byte
 // with the chip image. Detection ends with it.
 
-#include "board_wiring.h"
+#include "line_wiring.h"
 #include "user_error.h"
 
 #include <cstddef>
@@ -32,12 +32,12 @@ struct BytesDiffer {
 };
 using WiringMismatch = std::variant<CpuImageEmpty, ImageSizesDiffer, OutsideMove, BytesDiffer>;
 
-// Remaps `cpuImage` with `wiring` (a RemapPlan of its column choices) and
+// Remaps `cpuImage` with `wiring` (a RemapPlan of ChoicesOf(wiring)) and
 // compares the result with `chipImage`: nothing when they are equal, else
 // how they differ. An empty image, images of two sizes and a wiring that
 // would move bytes beyond the image do not match. Throws std::out_of_range
 // for a wiring whose count or lines are out of range.
-std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiring& wiring,
+std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImage, const LineWiring& wiring,
                                            std::span<const std::uint8_t> chipImage);
 
 } // namespace romwire

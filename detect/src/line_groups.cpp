@@ -28,7 +28,7 @@ void JoinEqualColumns(Bytes image, UnionFind& data)
 // The groups as they grow, pair by pair.
 class LineGrouper {
 public:
-    LineGrouper(Searcher& searcher, const Colours& cpuColours, const Colours& chipColours, const BoardWiring& first)
+    LineGrouper(Searcher& searcher, const Colours& cpuColours, const Colours& chipColours, const LineWiring& first)
         : searcher_(searcher), cpuColours_(cpuColours), chipColours_(chipColours), first_(first),
           lines_(first.AddressLineCount), address_(lines_), data_(DataLines)
     {
@@ -56,11 +56,11 @@ public:
 
 private:
     // A wiring that fits and puts CPU address line a where the first puts b.
-    std::optional<BoardWiring> OtherWithAddressLinesExchanged(int a, int b)
+    std::optional<LineWiring> OtherWithAddressLinesExchanged(int a, int b)
     {
         NativeLineOf exchanged = nativeLineOf_;
         std::swap(exchanged[std::size_t(a)], exchanged[std::size_t(b)]);
-        std::optional<BoardWiring> other = searcher_.Try(exchanged, nullptr, nullptr);
+        std::optional<LineWiring> other = searcher_.Try(exchanged, nullptr, nullptr);
         if (other || searcher_.LimitReached())
             return other;
         // Line a pinned to b's native line, and a search for the rest.
@@ -74,7 +74,7 @@ private:
     }
 
     // A wiring that fits and puts CPU data line a where the first puts b.
-    std::optional<BoardWiring> OtherWithDataLinesExchanged(int a, int b)
+    std::optional<LineWiring> OtherWithDataLinesExchanged(int a, int b)
     {
         if (searcher_.LimitReached())
             return std::nullopt;
@@ -89,7 +89,7 @@ private:
 
     // Joins the lines that `other` moves; without it, joins a and b when the
     // work ran out before they could be told apart.
-    void Settle(UnionFind& lineSet, int a, int b, const std::optional<BoardWiring>& other)
+    void Settle(UnionFind& lineSet, int a, int b, const std::optional<LineWiring>& other)
     {
         if (other) {
             for (int native = 0; native < lines_; ++native)
@@ -105,7 +105,7 @@ private:
     Searcher& searcher_;
     const Colours& cpuColours_;
     const Colours& chipColours_;
-    const BoardWiring& first_;
+    const LineWiring& first_;
     int lines_;
     NativeLineOf nativeLineOf_{};
     std::array<int, DataLines> nativeDataLineOf_{};
@@ -117,7 +117,7 @@ private:
 } // namespace
 
 FittingWiring WithLineGroups(Searcher& searcher, const Colours& cpuColours, const Colours& chipColours,
-                             const BoardWiring& first)
+                             const LineWiring& first)
 {
     return LineGrouper(searcher, cpuColours, chipColours, first).Groups(searcher.CpuImage());
 }

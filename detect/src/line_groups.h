@@ -12,6 +12,6 @@ namespace romwire::search {
 // places, given the colours refined for finding it. Lines of different
 // colours can never change places, so only pairs of one colour are tried.
 FittingWiring WithLineGroups(Searcher& searcher, const Colours& cpuColours, const Colours& chipColours,
-                             const BoardWiring& first);
+                             const LineWiring& first);
 
 } // namespace romwire::search

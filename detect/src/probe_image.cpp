@@ -26,7 +26,7 @@ std::vector<std::uint8_t> PseudoRandomBytes(std::size_t size, std::uint64_t seed
 
 // Every line told apart: the only wiring from the image to itself is the
 // chip's own wiring.
-bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, const BoardWiring& native)
+bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, const LineWiring& native)
 {
     const Result<FittingWiring, SearchFailure> self = FindWiring(ImagePair::Of(image, image).Value());
     return self && self->Wiring == native && !self->Ambiguous() && !self->GroupsMayBeCoarse;
@@ -36,7 +36,7 @@ bool TellsEveryLineApart(const std::vector<std::uint8_t>& image, const BoardWiri
 
 std::vector<std::uint8_t> MakeProbeImage(int addressLineCount, std::uint64_t seed)
 {
-    const BoardWiring native = NativeWiring(addressLineCount);
+    const LineWiring native = NativeWiring(addressLineCount);
     // Random bytes of this size are symmetric with a chance far below one in
     // a million, so a few streams always suffice.
     constexpr int Attempts = 16;

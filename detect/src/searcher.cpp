@@ -29,7 +29,7 @@ bool HasDeadColumn(std::uint64_t differs)
 
 } // namespace
 
-std::optional<BoardWiring> Searcher::Explore(Colours cpu, Colours chip, std::vector<Pinned>& pinned)
+std::optional<LineWiring> Searcher::Explore(Colours cpu, Colours chip, std::vector<Pinned>& pinned)
 {
     if (!Spend(ExploreStepWork) || !Refine(cpu, chip))
         return std::nullopt;
@@ -64,7 +64,7 @@ std::optional<BoardWiring> Searcher::Explore(Colours cpu, Colours chip, std::vec
     return std::nullopt;
 }
 
-std::optional<BoardWiring> Searcher::Try(const NativeLineOf& nativeLineOf, const Colours* cpu, const Colours* chip)
+std::optional<LineWiring> Searcher::Try(const NativeLineOf& nativeLineOf, const Colours* cpu, const Colours* chip)
 {
     AddressBitMap chipAddress;
     for (int line = 0; line < lines_; ++line)
@@ -82,7 +82,7 @@ std::optional<BoardWiring> Searcher::Try(const NativeLineOf& nativeLineOf, const
             return std::nullopt;
     }
 
-    BoardWiring wiring = NativeWiring(lines_);
+    LineWiring wiring = NativeWiring(lines_);
     for (int line = 0; line < lines_; ++line)
         wiring.AddressSource[std::size_t(nativeLineOf[std::size_t(line)])] = line;
     unsigned used = 0;

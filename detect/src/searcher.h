@@ -3,7 +3,7 @@
 // The backtracking part of the wiring search: pairings of CPU lines with
 // native lines that the colours allow, each checked on every byte.
 
-#include "board_wiring.h"
+#include "line_wiring.h"
 #include "byte_statistics.h"
 #include "colour_refinement.h"
 
@@ -52,13 +52,13 @@ public:
 
     // Every wiring that fits, with the `pinned` CPU lines on their native
     // lines, respects the colours; returns the first that fits, if any.
-    std::optional<BoardWiring> Explore(Colours cpu, Colours chip, std::vector<Pinned>& pinned);
+    std::optional<LineWiring> Explore(Colours cpu, Colours chip, std::vector<Pinned>& pinned);
 
     // Whether the address lines go to `nativeLineOf` in some wiring that
     // fits, and then the first such wiring: the data bit columns are compared
     // once the bytes are moved. With colours given, a CPU data line goes only
     // to a native data line of its colour.
-    std::optional<BoardWiring> Try(const NativeLineOf& nativeLineOf, const Colours* cpu, const Colours* chip);
+    std::optional<LineWiring> Try(const NativeLineOf& nativeLineOf, const Colours* cpu, const Colours* chip);
 
 private:
     bool Spend(std::int64_t work);

@@ -74,7 +74,7 @@ void MeasureFlipsOfEveryLine(ImageStats& cpu, ImageStats& chip, bool itself)
 }
 
 // One wiring that fits, searched for from the refined colours, or none.
-std::optional<BoardWiring> FindOneWiring(Searcher& searcher, Colours& cpuColours, Colours& chipColours)
+std::optional<LineWiring> FindOneWiring(Searcher& searcher, Colours& cpuColours, Colours& chipColours)
 {
     std::vector<Pinned> pinned;
     if (!searcher.Refine(cpuColours, chipColours))
@@ -117,7 +117,7 @@ Result<FittingWiring, SearchFailure> FindWiring(const ImagePair& images, std::in
     Colours chipColours = FirstColours(chip);
     if (searcher.Refine(cpuColours, chipColours))
         TellApartByEdges(cpu, chip, itself, cpuColours, chipColours);
-    const std::optional<BoardWiring> first = FindOneWiring(searcher, cpuColours, chipColours);
+    const std::optional<LineWiring> first = FindOneWiring(searcher, cpuColours, chipColours);
     if (!first)
         return searcher.LimitReached() ? SearchFailure::LimitReached : SearchFailure::NoWiring;
     return WithLineGroups(searcher, cpuColours, chipColours, *first);

@@ -1,5 +1,6 @@
 #include "wiring_verification.h"
 
+#include "pin_wiring.h"
 #include "remap_plan.h"
 
 #include <algorithm>
@@ -7,7 +8,7 @@
 
 namespace romwire {
 
-std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImage, const BoardWiring& wiring,
+std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImage, const LineWiring& wiring,
                                            std::span<const std::uint8_t> chipImage)
 {
     const RemapPlan plan(ChoicesOf(wiring));

@@ -6,7 +6,7 @@
 // window keeps the session, whose tables are its data model.
 
 #include "address_bit_map.h"
-#include "column_choices.h"
+#include "line_wiring.h"
 
 #include <array>
 #include <cstddef>
@@ -19,17 +19,20 @@ namespace romwire {
 
 class RemapPlan {
 public:
-    // The plan for `choices`. Throws std::out_of_range for a line outside
-    // 0..19 (address) or 0..7 (data).
-    explicit RemapPlan(const ColumnChoices& choices);
+    // The plan for `choices`, a wiring of all the columns as the session's
+    // choices are (ChoicesOf gives one for a chip's wiring). Throws
+    // std::out_of_range for an AddressLineCount other than 20, a
+    // DataLineCount other than 8, or a line outside 0..19 (address) or 0..7
+    // (data).
+    explicit RemapPlan(const LineWiring& choices);
 
     // The address that the byte at `address` moves to: bit j is bit
-    // choices.Address[j] of the address. Only bits 0..19 of an address
+    // choices.AddressSource[j] of the address. Only bits 0..19 of an address
     // count, as the bit tables hold no more, so addresses 2^20 apart move
     // alike.
     std::uint32_t TargetOf(std::size_t address) const { return targets_(address); }
 
-    // The byte that `byte` becomes: bit j is bit choices.Data[j] of it.
+    // The byte that `byte` becomes: bit j is bit choices.DataSource[j] of it.
     std::uint8_t ByteOf(std::uint8_t byte) const { return bytes_[byte]; }
 
     // The first address of an image of `size` bytes whose byte would move

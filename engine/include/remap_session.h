@@ -9,7 +9,7 @@
 // DataLineLimit data lines.
 
 #include "chip_catalogue.h"
-#include "column_choices.h"
+#include "line_wiring.h"
 #include "pin_map.h"
 #include "progress_sink.h"
 #include "user_error.h"
@@ -77,8 +77,10 @@ public:
     // Which CPU line each working column holds: the last line reassigned to
     // it since the tables were built, its own line where none was. Kept as
     // the reassignments happen, so it always says what BuildOutput would
-    // build from; UnchangedColumns() before the first build of the tables.
-    const ColumnChoices& Choices() const { return choices_; }
+    // build from; NativeWiring(AddressLineLimit) before the first build of
+    // the tables. A wiring of all the columns: its AddressLineCount is
+    // AddressLineLimit, whatever the image's chip.
+    const LineWiring& Choices() const { return choices_; }
 
     // The loaded file's length; 0 before the first load.
     std::int32_t ImageSize() const { return imageSize_; }
@@ -109,7 +111,7 @@ private:
     std::int32_t tableRows_ = 0;            // rows built; 0 until built for this image
     bool imageBytesAsLoaded_ = false;       // no build has rewritten imageBytes_ yet
     bool outputIsCurrent_ = false;          // outputBytes_ was built for this image
-    ColumnChoices choices_ = UnchangedColumns();
+    LineWiring choices_ = NativeWiring(AddressLineLimit);
 };
 
 } // namespace romwire

@@ -17,17 +17,19 @@ namespace {
 
 } // namespace
 
-RemapPlan::RemapPlan(const ColumnChoices& choices)
+RemapPlan::RemapPlan(const LineWiring& choices)
 {
-    for (std::size_t j = 0; j < choices.Address.size(); ++j) {
-        const int line = choices.Address[j];
+    if (choices.AddressLineCount != AddressLineLimit || choices.DataLineCount != DataLineLimit)
+        throw std::out_of_range("a remap takes a line for every column");
+    for (std::size_t j = 0; j < choices.AddressSource.size(); ++j) {
+        const int line = choices.AddressSource[j];
         if (line < 0 || line >= AddressLineLimit)
             throw std::out_of_range("address line " + std::to_string(line) + " out of range");
         // Bit j of the target is bit `line` of the address.
         targets_.Add(line, std::uint32_t{1} << j);
     }
-    for (std::size_t j = 0; j < choices.Data.size(); ++j) {
-        const int line = choices.Data[j];
+    for (std::size_t j = 0; j < choices.DataSource.size(); ++j) {
+        const int line = choices.DataSource[j];
         if (line < 0 || line >= DataLineLimit)
             throw std::out_of_range("data line " + std::to_string(line) + " out of range");
         for (unsigned v = 0; v < bytes_.size(); ++v)

@@ -205,7 +205,7 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
 
     progress.Report(10);
     tableRows_ = imageSize_;
-    choices_ = UnchangedColumns();
+    choices_ = NativeWiring(AddressLineLimit);
 
     std::int16_t* const sourceAddress = SourceAddressRows();
     std::int16_t* const workingAddress = WorkingAddressRows();
@@ -247,7 +247,7 @@ void RemapSession::ReassignAddressPin(AddressPinSlot slot, int line)
     std::int16_t* to = WorkingAddressRows() + column;
     for (std::int32_t a = 0; a < tableRows_; ++a)
         to[std::size_t(a) * AddressLineLimit] = from[std::size_t(a) * AddressLineLimit];
-    choices_.Address[std::size_t(column)] = line;
+    choices_.AddressSource[std::size_t(column)] = line;
 }
 
 void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
@@ -258,7 +258,7 @@ void RemapSession::ReassignDataPin(DataPinSlot slot, int line)
     std::int16_t* to = WorkingDataRows() + slot.Index;
     for (std::int32_t p = 0; p < tableRows_; ++p)
         to[std::size_t(p) * DataLineLimit] = from[std::size_t(p) * DataLineLimit];
-    choices_.Data[std::size_t(slot.Index)] = line;
+    choices_.DataSource[std::size_t(slot.Index)] = line;
 }
 
 void RemapSession::BuildOutput(ProgressSink& progress)

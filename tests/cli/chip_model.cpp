@@ -35,7 +35,7 @@ std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, cons
     // The pin of native line N sees bit L of the CPU's address, L being the
     // CPU line wired to it; what the chip holds on data pin Ds reaches the
     // CPU as its line L.
-    BoardWiring board;
+    LineWiring board;
     board.AddressLineCount = chip.AddressLines;
     for (const auto& [pin, native] : AddressPins(chip))
         board.AddressSource[std::size_t(native)] = LineAt(wiring, pin, 'A', native);

@@ -68,7 +68,7 @@ Exchangeable TryEveryWiring(const std::vector<std::uint8_t>& cpu, const std::vec
 {
     std::vector<std::set<int>> address(static_cast<std::size_t>(lines));
     std::vector<std::set<int>> data(8);
-    BoardWiring wiring = NativeWiring(lines);
+    LineWiring wiring = NativeWiring(lines);
     std::vector<std::size_t> chipAddress(cpu.size());
     do {
         for (std::size_t i = 0; i < cpu.size(); ++i) {
@@ -98,7 +98,7 @@ Exchangeable TryEveryWiring(const std::vector<std::uint8_t>& cpu, const std::vec
 
 // The found wiring fits, puts every line of no group where the true one does,
 // and puts the lines of each group on the same columns as the true one.
-void ExpectAgreesOutsideTheGroups(const FittingWiring& found, const BoardWiring& truth)
+void ExpectAgreesOutsideTheGroups(const FittingWiring& found, const LineWiring& truth)
 {
     auto groupOf = [](const Groups& groups, int line) {
         for (const auto& group : groups)
@@ -133,7 +133,7 @@ TEST(WiringDetection, EveryChipGivesBackRandomWiringsOfAnySeedsProbe)
         for (const std::uint64_t seed : {0u, 1u, 7u, 0xFFFFFFFFu}) {
             const auto probe = MakeProbeImage(chip.AddressLineCount, seed);
             for (int round = 0; round < 2; ++round) {
-                const BoardWiring wiring = RandomWiring(chip.AddressLineCount, random);
+                const LineWiring wiring = RandomWiring(chip.AddressLineCount, random);
                 SCOPED_TRACE(std::string(chip.DisplayName) + ", probe seed " + std::to_string(seed));
                 const WiringDetection found = DetectWiring(probe, RemapByMeaning(probe, wiring));
                 ASSERT_EQ(OutcomeOf(found), Outcome::Found) << Reason(found);
@@ -151,7 +151,7 @@ TEST(WiringDetection, AStructuredImageNamesItsAmbiguousLinesAndGivesAWiringThatF
     // times over, so that A15 and A16 select nothing.
     const auto cpu = BankedImage(32768, 4, 9000, 0x3F, 77);
     std::mt19937 random(99);
-    const BoardWiring truth = RandomWiring(17, random);
+    const LineWiring truth = RandomWiring(17, random);
     const auto chip = RemapByMeaning(cpu, truth);
 
     const WiringDetection found = DetectWiring(cpu, chip);
@@ -204,7 +204,7 @@ TEST(WiringDetection, OnlyLinesThatCanTrulyChangePlacesAreAmbiguous)
     std::mt19937 random(31);
     for (const StructureCase& c : StructureCases) {
         const auto cpu = c.Make();
-        const BoardWiring truth = RandomWiring(16, random);
+        const LineWiring truth = RandomWiring(16, random);
         const auto chip = RemapByMeaning(cpu, truth);
         const WiringDetection found = DetectWiring(cpu, chip);
         const bool ambiguous = !c.Address.empty() || !c.Data.empty();
@@ -276,7 +276,7 @@ TEST(WiringDetection, GroupsOfTinyImagesAreExactlyTheLinesThatCanChangePlaces)
     std::mt19937 random(41);
     for (const auto& cpu : images) {
         const int lines = std::countr_zero(cpu.size());
-        const BoardWiring truth = RandomWiring(lines, random);
+        const LineWiring truth = RandomWiring(lines, random);
         const auto chip = RemapByMeaning(cpu, truth);
         const Exchangeable expected = TryEveryWiring(cpu, chip, lines);
         const WiringDetection found = DetectWiring(cpu, chip);
@@ -332,7 +332,7 @@ TEST(WiringDetection, EveryCandidateIsCheckedOnTheLastByteOfEveryBlock)
         }
         cpu[decidingByte] = static_cast<std::uint8_t>((cpu[decidingByte] & 0x3F) | 0x40);
         std::mt19937 random(3);
-        BoardWiring truth = RandomWiring(13, random);
+        LineWiring truth = RandomWiring(13, random);
         std::iota(truth.DataSource.begin(), truth.DataSource.end(), 0);
         std::swap(truth.DataSource[6], truth.DataSource[7]);
         const auto chip = RemapByMeaning(cpu, truth);

@@ -36,7 +36,7 @@ protected:
     }
 
     std::vector<std::uint8_t> cpu;
-    BoardWiring wiring;
+    LineWiring wiring;
     std::vector<std::uint8_t> chip;
 };
 
@@ -54,14 +54,14 @@ TEST(WiringVerification, AWrongWiringTellsHowManyBytesDifferAndWhere)
     std::iota(counting.begin(), counting.end(), std::uint8_t{0});
     struct Case {
         const char* Name;
-        BoardWiring Wrong;
+        LineWiring Wrong;
         std::size_t Differing;
         std::size_t First;
         std::string Reason;
     };
-    BoardWiring addressCrossed = NativeWiring(4);
+    LineWiring addressCrossed = NativeWiring(4);
     std::swap(addressCrossed.AddressSource[0], addressCrossed.AddressSource[1]);
-    BoardWiring dataCrossed = NativeWiring(4);
+    LineWiring dataCrossed = NativeWiring(4);
     std::swap(dataCrossed.DataSource[0], dataCrossed.DataSource[2]);
     const std::vector<Case> cases = {
         // Addresses whose bits 0 and 1 differ swap places: 1 and 2, 5 and 6...
@@ -91,7 +91,7 @@ TEST(WiringVerification, AWiringWrongOnlyInTheLastByteDoesNotMatch)
     for (std::uint8_t& b : image)
         b = static_cast<std::uint8_t>((b & 0x7F) | (b & 0x40) << 1);
     image.back() = 0x40;
-    BoardWiring crossed = NativeWiring(12);
+    LineWiring crossed = NativeWiring(12);
     std::swap(crossed.DataSource[6], crossed.DataSource[7]);
 
     const std::optional<WiringMismatch> mismatch = VerifyWiring(image, crossed, image);
@@ -114,7 +114,7 @@ TEST_F(WiringVerificationTest, ImagesOfDifferentSizesNeverMatch)
 
 TEST_F(WiringVerificationTest, AWiringThatMovesBytesOutOfTheImageDoesNotMatch)
 {
-    BoardWiring tooLarge = NativeWiring(13);
+    LineWiring tooLarge = NativeWiring(13);
     tooLarge.AddressSource[12] = 0; // native A12 takes A0: address 1 goes to 4097
     const std::optional<WiringMismatch> mismatch = VerifyWiring(cpu, tooLarge, chip);
     EXPECT_TRUE(mismatch.has_value());

@@ -27,23 +27,23 @@ enum class Choice {
     LowPairSwapped // A0 and A1 crossed, D1 and D6 crossed: fits every size
 };
 
-ColumnChoices Choose(Choice choice, int lines, std::mt19937& random)
+LineWiring Choose(Choice choice, int lines, std::mt19937& random)
 {
-    ColumnChoices choices = UnchangedColumns();
+    LineWiring choices = NativeWiring(AddressLineLimit);
     switch (choice) {
     case Choice::OneToOne:
-        std::shuffle(choices.Address.begin(), choices.Address.begin() + lines, random);
-        std::shuffle(choices.Data.begin(), choices.Data.end(), random);
+        std::shuffle(choices.AddressSource.begin(), choices.AddressSource.begin() + lines, random);
+        std::shuffle(choices.DataSource.begin(), choices.DataSource.end(), random);
         break;
     case Choice::AnyLines:
         for (int j = 0; j < lines; ++j)
-            choices.Address[std::size_t(j)] = int(random() % unsigned(lines));
-        for (int& line : choices.Data)
+            choices.AddressSource[std::size_t(j)] = int(random() % unsigned(lines));
+        for (int& line : choices.DataSource)
             line = int(random() % 8);
         break;
     case Choice::LowPairSwapped:
-        std::swap(choices.Address[0], choices.Address[1]);
-        std::swap(choices.Data[1], choices.Data[6]);
+        std::swap(choices.AddressSource[0], choices.AddressSource[1]);
+        std::swap(choices.DataSource[1], choices.DataSource[6]);
         break;
     }
     return choices;
@@ -52,9 +52,9 @@ ColumnChoices Choose(Choice choice, int lines, std::mt19937& random)
 class RemapPlanTest : public test::SessionTest {
 protected:
     // The session's build for `choices`, made as the window makes them.
-    std::vector<std::uint8_t> SessionBuild(const ColumnChoices& choices)
+    std::vector<std::uint8_t> SessionBuild(const LineWiring& choices)
     {
-        Reassign(choices.Address, choices.Data);
+        Reassign(choices.AddressSource, choices.DataSource);
         EXPECT_EQ(session.Choices(), choices);
         return Build();
     }
@@ -85,7 +85,7 @@ TEST_F(RemapPlanTest, GivesExactlyTheBytesOfTheSessionsBuildOrItsRefusal)
         const std::vector<std::uint8_t> image = RandomBytes(c.Size, std::uint32_t(c.Size));
         Load(image);
         for (Choice choice : c.Choices) {
-            const ColumnChoices choices = Choose(choice, c.Lines, random);
+            const LineWiring choices = Choose(choice, c.Lines, random);
             SCOPED_TRACE(::testing::Message() << c.Size << " bytes, choice " << int(choice));
             const RemapPlan plan(choices);
             const std::optional<std::size_t> outside = plan.FirstAddressOutside(c.Size);
@@ -110,8 +110,8 @@ TEST_F(RemapPlanTest, GivesExactlyTheBytesOfTheSessionsBuildOrItsRefusal)
 // 2046 bytes, and the block ends well inside the image.
 TEST(RemapPlan, AWiringWhoseFurthestMoveLandsExactlyOnePastTheEndIsRefused)
 {
-    ColumnChoices choices = UnchangedColumns();
-    std::swap(choices.Address[0], choices.Address[10]);
+    LineWiring choices = NativeWiring(AddressLineLimit);
+    std::swap(choices.AddressSource[0], choices.AddressSource[10]);
     const RemapPlan plan(choices);
     EXPECT_EQ(plan.TargetOf(1023), 2046u);
     EXPECT_EQ(plan.FirstAddressOutside(2047), std::nullopt);
@@ -125,9 +125,9 @@ TEST(RemapPlan, MovesBytesAndBitsByTheirMeaning)
 {
     std::vector<std::uint8_t> image(16);
     std::iota(image.begin(), image.end(), std::uint8_t{0xA0});
-    ColumnChoices choices = UnchangedColumns();
-    choices.Address[0] = 1; // native A0 takes CPU A1; A1 keeps A1: collisions and holes
-    choices.Data[0] = 7;    // D0 takes D7, D7 keeps D7
+    LineWiring choices = NativeWiring(AddressLineLimit);
+    choices.AddressSource[0] = 1; // native A0 takes CPU A1; A1 keeps A1: collisions and holes
+    choices.DataSource[0] = 7;    // D0 takes D7, D7 keeps D7
     const std::vector<std::uint8_t> out = RemapPlan(choices).Remap(image);
     // Offset 4n takes the byte of 4n + 1, 4n + 3 keeps its own, 4n + 1 and
     // 4n + 2 are reached by none; bit 0 of every byte is its bit 7, here 1.
@@ -137,12 +137,23 @@ TEST(RemapPlan, MovesBytesAndBitsByTheirMeaning)
         EXPECT_EQ(out[4 * n + 2], 0);
         EXPECT_EQ(out[4 * n + 3], image[4 * n + 3] | 1);
     }
-    ColumnChoices bad = UnchangedColumns();
-    bad.Address[3] = 20;
+    LineWiring bad = NativeWiring(AddressLineLimit);
+    bad.AddressSource[3] = 20;
     EXPECT_THROW(RemapPlan{bad}, std::out_of_range);
-    bad = UnchangedColumns();
-    bad.Data[0] = -1;
+    bad = NativeWiring(AddressLineLimit);
+    bad.DataSource[0] = -1;
     EXPECT_THROW(RemapPlan{bad}, std::out_of_range);
+}
+
+// A remap takes the session's form, a line for every column: a chip's wiring
+// of fewer address lines says nothing of the columns above, and the engine
+// remaps eight data lines.
+TEST(RemapPlan, TakesOnlyAWiringOfEveryColumn)
+{
+    EXPECT_THROW(RemapPlan{NativeWiring(17)}, std::out_of_range);
+    LineWiring wide = NativeWiring(AddressLineLimit);
+    wide.DataLineCount = 16;
+    EXPECT_THROW(RemapPlan{wide}, std::out_of_range);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "board_wiring.h"
+#include "line_wiring.h"
 #include "failure_of.h"
 #include "remap_session.h"
 #include "session_fixture.h"
@@ -28,7 +28,7 @@ using test::RemapByMeaning;
 
 // The chip's own wiring over all 20 address columns, as the tables hold it
 // right after loading.
-BoardWiring Unwired() { return NativeWiring(AddressLineLimit); }
+LineWiring Unwired() { return NativeWiring(AddressLineLimit); }
 
 class RemapSessionTest : public test::SessionTest {
 protected:
@@ -180,8 +180,8 @@ TEST_F(RemapSessionTest, RandomOneToOneWiringsMatchTheReference)
         Load(image);
         std::mt19937 random(1);
         for (int round = 0; round < 2; ++round) {
-            BoardWiring w = Unwired();
-            const BoardWiring shuffled = test::RandomWiring(chip.AddressLineCount, random);
+            LineWiring w = Unwired();
+            const LineWiring shuffled = test::RandomWiring(chip.AddressLineCount, random);
             std::copy_n(shuffled.AddressSource.begin(), chip.AddressLineCount, w.AddressSource.begin());
             w.DataSource = shuffled.DataSource;
             Reassign(w.AddressSource, w.DataSource);
@@ -201,7 +201,7 @@ TEST_F(RemapSessionTest, ExchangingA0AndA19MovesTheHalves)
     const auto out = Save();
     EXPECT_EQ(out[524288], 0x11);
     EXPECT_EQ(out[1], 0x22);
-    BoardWiring w = Unwired();
+    LineWiring w = Unwired();
     std::swap(w.AddressSource[0], w.AddressSource[19]);
     EXPECT_EQ(out, RemapByMeaning(image, w));
 }
@@ -287,7 +287,7 @@ TEST_F(RemapSessionTest, ReassignmentCopiesFromTheSourceTableOnly)
 
 TEST_F(RemapSessionTest, ChoicesSayWhatTheWorkingTablesHold)
 {
-    EXPECT_EQ(session.Choices(), UnchangedColumns());
+    EXPECT_EQ(session.Choices(), NativeWiring(AddressLineLimit));
     const auto image = RandomBytes(512, 53);
     Load(image);
     // Out-of-range slots and lines among them change nothing, as in the tables.
@@ -296,16 +296,18 @@ TEST_F(RemapSessionTest, ChoicesSayWhatTheWorkingTablesHold)
         session.ReassignAddressPin(AddressPinSlot{int(random() % 22) - 1}, int(random() % 22) - 1);
         session.ReassignDataPin(DataPinSlot{int(random() % 10) - 1}, int(random() % 10) - 1);
     }
-    const ColumnChoices choices = session.Choices();
-    ASSERT_NE(choices, UnchangedColumns());
+    const LineWiring choices = session.Choices();
+    ASSERT_NE(choices, NativeWiring(AddressLineLimit));
     for (std::int32_t a = 0; a < 512; ++a) {
         for (int j = 0; j < 20; ++j)
-            ASSERT_EQ(session.RemappedAddressBits(j, a), session.AddressBits(choices.Address[std::size_t(j)], a)) << j;
+            ASSERT_EQ(session.RemappedAddressBits(j, a), session.AddressBits(choices.AddressSource[std::size_t(j)], a))
+                << j;
         for (int j = 0; j < 8; ++j)
-            ASSERT_EQ(session.RemappedDataBits(j, a + 1), session.DataBits(choices.Data[std::size_t(j)], a + 1)) << j;
+            ASSERT_EQ(session.RemappedDataBits(j, a + 1), session.DataBits(choices.DataSource[std::size_t(j)], a + 1))
+                << j;
     }
     Load(image);
-    EXPECT_EQ(session.Choices(), UnchangedColumns());
+    EXPECT_EQ(session.Choices(), NativeWiring(AddressLineLimit));
 }
 
 TEST_F(RemapSessionTest, BuildsAreRepeatable)
@@ -317,7 +319,7 @@ TEST_F(RemapSessionTest, BuildsAreRepeatable)
     const auto first = Save();
     const auto second = Save();
     EXPECT_EQ(first, second);
-    BoardWiring w = Unwired();
+    LineWiring w = Unwired();
     w.DataSource[1] = 6;
     w.AddressSource[2] = 4;
     EXPECT_EQ(first, RemapByMeaning(image, w));
@@ -409,7 +411,7 @@ TEST_F(RemapSessionTest, FailedLoadLeavesTheSessionAsItWas)
         EXPECT_EQ(session.ImageSize(), 256);
         EXPECT_EQ(Tables(), tables) << name;
     }
-    BoardWiring w = Unwired();
+    LineWiring w = Unwired();
     w.DataSource[0] = 3;
     EXPECT_EQ(Save(), RemapByMeaning(image, w));
 }

@@ -4,7 +4,7 @@
 
 namespace romwire::test {
 
-std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuImage, const BoardWiring& wiring)
+std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuImage, const LineWiring& wiring)
 {
     std::vector<std::uint8_t> chip(cpuImage.size(), 0);
     for (std::size_t i = 0; i < cpuImage.size(); ++i) {
@@ -19,9 +19,9 @@ std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuIma
     return chip;
 }
 
-BoardWiring RandomWiring(int addressLineCount, std::mt19937& random)
+LineWiring RandomWiring(int addressLineCount, std::mt19937& random)
 {
-    BoardWiring wiring = NativeWiring(addressLineCount);
+    LineWiring wiring = NativeWiring(addressLineCount);
     std::shuffle(wiring.AddressSource.begin(), wiring.AddressSource.begin() + addressLineCount, random);
     std::shuffle(wiring.DataSource.begin(), wiring.DataSource.end(), random);
     return wiring;

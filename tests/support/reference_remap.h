@@ -3,7 +3,7 @@
 // What a wiring does to an image, worked out byte by byte from its meaning:
 // the one reference that every remap of the program is held against.
 
-#include "board_wiring.h"
+#include "line_wiring.h"
 
 #include <cstdint>
 #include <random>
@@ -16,10 +16,10 @@ namespace romwire::test {
 // AddressSource[j] of i, for the wiring's AddressLineCount native lines.
 // Where several addresses meet, the highest one's byte stays; chip
 // addresses that none reaches hold 0.
-std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuImage, const BoardWiring& wiring);
+std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuImage, const LineWiring& wiring);
 
 // A one-to-one wiring of `addressLineCount` address lines and the eight data
 // lines, shuffled by `random`.
-BoardWiring RandomWiring(int addressLineCount, std::mt19937& random);
+LineWiring RandomWiring(int addressLineCount, std::mt19937& random);
 
 } // namespace romwire::test

@@ -25,7 +25,7 @@ TEST_P(EndToEndTest, SavedImageMatchesTheWiringPickedInTheWindow)
 
     // The CPU line reaching each native address line, and each data line:
     // its own until picked otherwise.
-    BoardWiring wiring;
+    LineWiring wiring;
     wiring.AddressLineCount = chip.AddressLines;
     std::iota(wiring.AddressSource.begin(), wiring.AddressSource.end(), 0);
     std::iota(wiring.DataSource.begin(), wiring.DataSource.end(), 0);

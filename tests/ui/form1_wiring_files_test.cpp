@@ -227,7 +227,7 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
         {"missing", std::nullopt, unloadable, "\": the file does not exist." + noPin},
     };
     const std::vector<std::string> controls = DescribeControls(*window);
-    const ColumnChoices columns = window->Session().Choices();
+    const LineWiring columns = window->Session().Choices();
     const SessionState session = Snapshot(window->Session());
     for (std::size_t i = 0; i < files.size(); ++i) {
         const Refused& refused = files[i];

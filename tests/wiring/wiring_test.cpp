@@ -1,6 +1,7 @@
 #include "wiring.h"
 
 #include "datasheet.h"
+#include "pin_wiring.h"
 #include "remap_plan.h"
 #include "test_files.h"
 #include "wiring_problem_text.h"
@@ -233,13 +234,13 @@ TEST(InverseWiring, RefusesWhatCannotBeUndone)
 TEST(ChoicesOf, EveryStatedPinsNativeLineTakesItsLine)
 {
     // Pins of A0, A8 and D1 on the 32-pin package, and on the 28-pin one.
-    ColumnChoices expected = UnchangedColumns();
-    expected.Address[0] = 3;
-    expected.Address[8] = 0;
-    expected.Data[1] = 7;
+    LineWiring expected = NativeWiring(AddressLineLimit);
+    expected.AddressSource[0] = 3;
+    expected.AddressSource[8] = 0;
+    expected.DataSource[1] = 7;
     EXPECT_EQ(ChoicesOf(Of({{12, A(3)}, {27, A(0)}, {14, D(7)}}), Chip("27C040")), expected);
     EXPECT_EQ(ChoicesOf(Of({{10, A(3)}, {25, A(0)}, {12, D(7)}}), Chip("27256")), expected);
-    EXPECT_EQ(ChoicesOf(Wiring{}, Chip("2716")), UnchangedColumns());
+    EXPECT_EQ(ChoicesOf(Wiring{}, Chip("2716")), NativeWiring(AddressLineLimit));
 }
 
 TEST(ChoicesOf, RefusesPinsWithoutSuchALine)

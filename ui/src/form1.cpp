@@ -4,11 +4,11 @@
 #include "form1.h"
 
 #include "application_identity.h"
-#include "board_wiring.h"
 #include "chip_catalogue.h"
 #include "chip_pinouts.h"
 #include "path_text.h"
 #include "pick_combo_box.h"
+#include "pin_wiring.h"
 #include "progress_bar_sink.h"
 #include "qt_window_dialogs.h"
 #include "user_error.h"
@@ -66,27 +66,6 @@ std::filesystem::path ToFilesystemPath(const QString& name)
 {
     const QByteArray utf8 = name.toUtf8();
     return PathFromUtf8(std::string_view(utf8.constData(), std::size_t(utf8.size())));
-}
-
-// The wiring that the working tables hold, pin by pin: every pin of a
-// native line that the chip has, with the CPU line its column holds. The
-// columns of the lines above hold no bit of an image of the chip's size, so
-// what they hold does not matter unless it is one of the chip's own lines,
-// which a setup made for another chip can have put there: the pin is then
-// stated too, for WiringErrors to name, since no wiring file can say it.
-Wiring WiringOfColumns(const ColumnChoices& columns, const ChipProfile& chip)
-{
-    BoardWiring board;
-    board.AddressLineCount = chip.AddressLineCount;
-    board.AddressSource = columns.Address;
-    board.DataSource = columns.Data;
-    Wiring wiring = PinWiring(board, PinoutOf(chip));
-    for (int native = chip.AddressLineCount; native < AddressLineLimit; ++native) {
-        const int line = columns.Address[std::size_t(native)];
-        if (line < chip.AddressLineCount)
-            wiring.Connect(PinOf(AddressSlotOfNativeLine(native)), CpuLine{LineKind::Address, line});
-    }
-    return wiring;
 }
 
 // The one local file that a drag brings, or none.
@@ -338,7 +317,7 @@ void Form1::SaveWiring()
     if (!path)
         return;
     // What "Save" would burn now, which need not be what the boxes show.
-    const Wiring wiring = WiringOfColumns(session_.Choices(), *chip);
+    const Wiring wiring = PinWiringOfChoices(session_.Choices(), pinout);
     if (const std::vector<WiringError> errors = WiringErrors(wiring, pinout); !errors.empty()) {
         dialogs_->ShowMessage(MessageTitle(), WiringCannotBeSavedMessage(pinout, errors));
         return;

@@ -5,7 +5,6 @@
 // wiring is the chip's own.
 
 #include "chip_pinouts.h"
-#include "column_choices.h"
 
 #include <map>
 #include <optional>
@@ -61,12 +60,5 @@ std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const ChipPinout
 // one-to-one (OneToOneProblems empty); throws std::invalid_argument for any
 // other.
 Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip);
-
-// The column choices of `wiring` on the chip: the column of each stated
-// pin's native line takes the stated CPU line, as a pick of that line in the
-// pin's box would do after a load; the columns of unstated pins keep their
-// own line. Throws std::invalid_argument when a stated pin carries no line
-// on the chip, or its line is of the other kind or out of range.
-ColumnChoices ChoicesOf(const Wiring& wiring, const ChipPinout& chip);
 
 } // namespace romwire

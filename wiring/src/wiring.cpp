@@ -65,20 +65,4 @@ Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
     return inverse;
 }
 
-ColumnChoices ChoicesOf(const Wiring& wiring, const ChipPinout& chip)
-{
-    ColumnChoices choices = UnchangedColumns();
-    for (const auto& [pin, line] : wiring.StatedPins()) {
-        const std::optional<CpuLine> native = NativeLineOfPin(pin, chip);
-        const int limit = line.Kind == LineKind::Address ? AddressLineLimit : DataLineLimit;
-        if (!native || native->Kind != line.Kind || line.Number < 0 || line.Number >= limit)
-            throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
-        if (line.Kind == LineKind::Address)
-            choices.Address[std::size_t(native->Number)] = line.Number;
-        else
-            choices.Data[std::size_t(native->Number)] = line.Number;
-    }
-    return choices;
-}
-
 } // namespace romwire

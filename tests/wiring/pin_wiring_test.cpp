@@ -1,12 +1,16 @@
-#include "board_wiring.h"
+#include "pin_wiring.h"
 
+#include "datasheet.h"
 #include "reference_remap.h"
 #include "remap_plan.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
+#include <string_view>
+#include <vector>
 
 namespace romwire {
 namespace {
@@ -15,9 +19,9 @@ using test::RandomBytes;
 using test::RandomWiring;
 using test::RemapByMeaning;
 
-TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
+TEST(LineWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
 {
-    const BoardWiring wiring = NativeWiring(17);
+    const LineWiring wiring = NativeWiring(17);
     EXPECT_EQ(wiring.AddressLineCount, 17);
     for (int j = 0; j < 20; ++j)
         EXPECT_EQ(wiring.AddressSource[std::size_t(j)], j);
@@ -27,40 +31,40 @@ TEST(BoardWiring, NativeWiringTakesEveryLineOfItsOwnNumber)
     EXPECT_THROW(NativeWiring(-1), std::out_of_range);
 }
 
-TEST(BoardWiring, ItsChoicesRemapAsItMeans)
+TEST(LineWiring, ItsChoicesRemapAsItMeans)
 {
     std::mt19937 random(51);
     for (int lines : {3, 12, 17}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(lines));
-        const BoardWiring wiring = RandomWiring(lines, random);
+        const LineWiring wiring = RandomWiring(lines, random);
         EXPECT_EQ(RemapPlan(ChoicesOf(wiring)).Remap(image), RemapByMeaning(image, wiring)) << lines << " lines";
     }
 }
 
-TEST(BoardWiring, NativeLinesAboveTheCountKeepTheirOwnLine)
+TEST(LineWiring, NativeLinesAboveTheCountKeepTheirOwnLine)
 {
-    BoardWiring wiring = NativeWiring(12);
+    LineWiring wiring = NativeWiring(12);
     wiring.AddressSource[0] = 11;
     wiring.AddressSource[11] = 0;
     wiring.AddressSource[15] = 2; // above the count: not wired
-    const ColumnChoices choices = ChoicesOf(wiring);
-    EXPECT_EQ(choices.Address[0], 11);
-    EXPECT_EQ(choices.Address[11], 0);
+    const LineWiring choices = ChoicesOf(wiring);
+    EXPECT_EQ(choices.AddressSource[0], 11);
+    EXPECT_EQ(choices.AddressSource[11], 0);
     for (int j = 12; j < 20; ++j)
-        EXPECT_EQ(choices.Address[std::size_t(j)], j) << j;
-    EXPECT_EQ(choices.Data, wiring.DataSource);
+        EXPECT_EQ(choices.AddressSource[std::size_t(j)], j) << j;
+    EXPECT_EQ(choices.DataSource, wiring.DataSource);
 }
 
-TEST(BoardWiring, LinesOutOfRangeAreRefused)
+TEST(LineWiring, LinesOutOfRangeAreRefused)
 {
-    std::vector<BoardWiring> bad(6, NativeWiring(12));
+    std::vector<LineWiring> bad(6, NativeWiring(12));
     bad[0].AddressSource[7] = 20;
     bad[1].AddressSource[3] = -1;
     bad[2].DataSource[5] = -1;
     bad[3].DataSource[2] = 8;
     bad[4].AddressLineCount = 21;
     bad[5].AddressLineCount = -1;
-    for (const BoardWiring& wiring : bad) {
+    for (const LineWiring& wiring : bad) {
         EXPECT_THROW(ChoicesOf(wiring), std::out_of_range);
         EXPECT_THROW(PinWiring(wiring, AnySizePinout), std::out_of_range);
     }
@@ -68,10 +72,20 @@ TEST(BoardWiring, LinesOutOfRangeAreRefused)
     EXPECT_THROW(PinWiring(NativeWiring(14), *FindPinoutByPartNumber("2764")), std::out_of_range);
 }
 
-TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
+TEST(LineWiring, DataLineCountsOtherThanTheEnginesAreRefused)
+{
+    for (int count : {0, 7, 16}) {
+        LineWiring wiring = NativeWiring(12);
+        wiring.DataLineCount = count;
+        EXPECT_THROW(ChoicesOf(wiring), std::out_of_range) << count;
+        EXPECT_THROW(PinWiring(wiring, AnySizePinout), std::out_of_range) << count;
+    }
+}
+
+TEST(LineWiring, PinWiringStatesEachColumnsPinWithItsLine)
 {
     // Cycles of three, so that a wiring mixed up with its inverse shows.
-    BoardWiring wiring = NativeWiring(17);
+    LineWiring wiring = NativeWiring(17);
     wiring.AddressSource[0] = 1;  // chip A0, pin 12
     wiring.AddressSource[1] = 16; // chip A1, pin 11
     wiring.AddressSource[16] = 0; // chip A16, pin 2
@@ -95,7 +109,7 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     EXPECT_EQ(PinWiring(NativeWiring(20), AnySizePinout).StatedPins().size(), 28u);
 
     // On the 24-pin package of the 2716: A0 on pin 8, A10 on pin 19, D0 on pin 9.
-    BoardWiring small = NativeWiring(11);
+    LineWiring small = NativeWiring(11);
     small.AddressSource[0] = 10;
     small.AddressSource[10] = 0;
     const Wiring smallPins = PinWiring(small, *FindPinoutByPartNumber("2716"));
@@ -105,17 +119,60 @@ TEST(BoardWiring, PinWiringStatesEachColumnsPinWithItsLine)
     EXPECT_EQ(smallPins.Stated(9), (CpuLine{LineKind::Data, 0}));
 }
 
-TEST(BoardWiring, PinWiringRemapsAsTheBoardWiringDoes)
+TEST(LineWiring, PinWiringRemapsAsTheLineWiringDoes)
 {
     std::mt19937 random(52);
     for (int lines : {4, 11, 13, 17, 18}) {
         const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(100 + lines));
-        const BoardWiring wiring = RandomWiring(lines, random);
+        const LineWiring wiring = RandomWiring(lines, random);
         const ChipPinout* chip = FindPinoutBySize(std::int64_t{1} << lines);
         const ChipPinout& pinout = chip ? *chip : AnySizePinout;
         EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring, pinout), pinout)).Remap(image), RemapByMeaning(image, wiring))
             << lines << " lines";
     }
+}
+
+// The session's choices after picks, and the pins that must be stated
+// beyond the chip's own: columns above its lines that hold one of them.
+struct ChoicesCase {
+    std::string_view Part;
+    std::map<int, int> Address; // native line -> the CPU line its column holds
+    std::map<int, int> Data;
+    std::map<int, CpuLine> Above; // pin -> line, pins of no line on the chip
+};
+
+TEST(PinWiringOfChoices, StatesEveryPinOfTheChipAndTheColumnsAboveThatHoldItsLines)
+{
+    // On the 32-pin package native A17 is on pin 30, A18 on pin 31, A19 on pin 1.
+    const std::vector<ChoicesCase> cases = {
+        // A17 is the first line the 27C010 lacks: pin 31 takes no line of it.
+        {"27C010", {{0, 5}, {5, 0}, {17, 3}, {18, 17}}, {{2, 6}}, {{30, {LineKind::Address, 3}}}},
+        {"27C020", {{3, 16}, {18, 0}, {19, 17}}, {}, {{31, {LineKind::Address, 0}}, {1, {LineKind::Address, 17}}}},
+        {"27C040", {{18, 19}, {19, 18}}, {{0, 7}, {7, 0}}, {{1, {LineKind::Address, 18}}}},
+        {"27C080", {{19, 0}, {0, 19}}, {}, {}},
+        {"27C010", {}, {}, {}},
+    };
+    for (const ChoicesCase& c : cases) {
+        LineWiring choices = NativeWiring(AddressLineLimit);
+        for (const auto& [native, line] : c.Address)
+            choices.AddressSource[std::size_t(native)] = line;
+        for (const auto& [native, line] : c.Data)
+            choices.DataSource[std::size_t(native)] = line;
+
+        Wiring expected;
+        for (const auto& [pin, native] : test::UsedPins(test::Datasheet(c.Part))) {
+            const std::map<int, int>& picked = native.Kind == LineKind::Address ? c.Address : c.Data;
+            const auto found = picked.find(native.Number);
+            expected.Connect(pin, found == picked.end() ? native : CpuLine{native.Kind, found->second});
+        }
+        for (const auto& [pin, line] : c.Above)
+            expected.Connect(pin, line);
+
+        const Wiring pins = PinWiringOfChoices(choices, *FindPinoutByPartNumber(c.Part));
+        EXPECT_EQ(pins.StatedPins(), expected.StatedPins()) << c.Part;
+    }
+    // Only a wiring of all the columns is the session's choices.
+    EXPECT_THROW(PinWiringOfChoices(NativeWiring(17), *FindPinoutByPartNumber("27C010")), std::out_of_range);
 }
 
 } // namespace

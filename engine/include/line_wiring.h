@@ -1,0 +1,62 @@
+#pragma once
+
+// A board's wiring in the engine's own terms: for each native address line
+// Aj and each native data line Dj of a chip, the CPU line that reaches its
+// pin, which is the column that the working table's column j takes.
+// Detection finds one, a remap applies one, and the window's session holds
+// one for its tables. Wiring (wiring.h) is the same thing pin by pin, as
+// wiring files state it; pin_wiring.h converts between the two.
+
+#include "chip_pinouts.h"
+
+#include <array>
+#include <cstddef>
+#include <stdexcept>
+
+namespace romwire {
+
+// A chip's wiring has its n address lines, AddressLineCount = n. The
+// session's tables have a column for every address line the engine remaps,
+// so the session's choices are a LineWiring with AddressLineCount =
+// AddressLineLimit, whose columns above a chip's lines hold no bit of an
+// image of the chip's size; ChoicesOf turns a chip's wiring into that form.
+//
+// The arrays are sized by the lines that the engine remaps, so that the type
+// cannot hold a line that the engine cannot remap. DataLineCount is
+// DataLineLimit (8), as the engine remaps 8-bit data only: every use of a
+// LineWiring requires it, and RemapPlan and the conversions of pin_wiring.h
+// throw std::out_of_range for any other count. A chip of 16 data lines needs
+// a larger DataLineLimit, up to PinoutDataLineCapacity, and remap paths for
+// it.
+struct LineWiring {
+    // Native address lines 0..AddressLineCount-1 are wired; the lines above
+    // are lines the chip does not have.
+    int AddressLineCount = 0;
+    // Native data lines 0..DataLineCount-1 are wired.
+    int DataLineCount = DataLineLimit;
+    // Native address line j takes CPU address line AddressSource[j].
+    std::array<int, AddressLineLimit> AddressSource{};
+    // Native data line j takes CPU data line DataSource[j].
+    std::array<int, DataLineLimit> DataSource{};
+
+    friend constexpr bool operator==(const LineWiring&, const LineWiring&) = default;
+};
+
+// The chip's own wiring: every native line takes the CPU line of its number,
+// the address lines above the count too. NativeWiring(AddressLineLimit) is
+// what the session's tables hold right after a load. Throws
+// std::out_of_range for a count outside 0..20.
+constexpr LineWiring NativeWiring(int addressLineCount)
+{
+    if (addressLineCount < 0 || addressLineCount > AddressLineLimit)
+        throw std::out_of_range("address line count out of range");
+    LineWiring wiring;
+    wiring.AddressLineCount = addressLineCount;
+    for (std::size_t j = 0; j < wiring.AddressSource.size(); ++j)
+        wiring.AddressSource[j] = static_cast<int>(j);
+    for (std::size_t j = 0; j < wiring.DataSource.size(); ++j)
+        wiring.DataSource[j] = static_cast<int>(j);
+    return wiring;
+}
+
+} // namespace romwire

@@ -1,0 +1,88 @@
+#include "pin_wiring.h"
+
+#include "pin_map.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace romwire {
+
+namespace {
+
+// The counts and every line that the wiring uses in range.
+void CheckLines(const LineWiring& wiring)
+{
+    if (wiring.AddressLineCount < 0 || wiring.AddressLineCount > AddressLineLimit)
+        throw std::out_of_range("address line count " + std::to_string(wiring.AddressLineCount) + " out of range");
+    if (wiring.DataLineCount != DataLineLimit)
+        throw std::out_of_range("data line count " + std::to_string(wiring.DataLineCount) + " out of range");
+    for (int j = 0; j < wiring.AddressLineCount; ++j) {
+        const int line = wiring.AddressSource[std::size_t(j)];
+        if (line < 0 || line >= AddressLineLimit)
+            throw std::out_of_range("address line " + std::to_string(line) + " out of range");
+    }
+    for (int line : wiring.DataSource)
+        if (line < 0 || line >= DataLineLimit)
+            throw std::out_of_range("data line " + std::to_string(line) + " out of range");
+}
+
+} // namespace
+
+Wiring PinWiring(const LineWiring& wiring, const ChipPinout& chip)
+{
+    CheckLines(wiring);
+    if (wiring.AddressLineCount > chip.AddressLineCount)
+        throw std::out_of_range("the chip has " + std::to_string(chip.AddressLineCount) + " address lines, not "
+                                + std::to_string(wiring.AddressLineCount));
+    Wiring pins;
+    for (int j = 0; j < wiring.AddressLineCount; ++j)
+        pins.Connect(PinOfLine(chip, PinFunction::AddressLine, j),
+                     CpuLine{LineKind::Address, wiring.AddressSource[std::size_t(j)]});
+    for (int j = 0; j < wiring.DataLineCount; ++j)
+        pins.Connect(PinOfLine(chip, PinFunction::DataLine, j), CpuLine{LineKind::Data, wiring.DataSource[std::size_t(j)]});
+    return pins;
+}
+
+LineWiring ChoicesOf(const LineWiring& wiring)
+{
+    CheckLines(wiring);
+    LineWiring choices = NativeWiring(AddressLineLimit);
+    std::copy_n(wiring.AddressSource.begin(), wiring.AddressLineCount, choices.AddressSource.begin());
+    choices.DataSource = wiring.DataSource;
+    return choices;
+}
+
+LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip)
+{
+    LineWiring choices = NativeWiring(AddressLineLimit);
+    for (const auto& [pin, line] : wiring.StatedPins()) {
+        const std::optional<CpuLine> native = NativeLineOfPin(pin, chip);
+        const int limit = line.Kind == LineKind::Address ? AddressLineLimit : DataLineLimit;
+        if (!native || native->Kind != line.Kind || line.Number < 0 || line.Number >= limit)
+            throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
+        if (line.Kind == LineKind::Address)
+            choices.AddressSource[std::size_t(native->Number)] = line.Number;
+        else
+            choices.DataSource[std::size_t(native->Number)] = line.Number;
+    }
+    return choices;
+}
+
+Wiring PinWiringOfChoices(const LineWiring& choices, const ChipPinout& chip)
+{
+    if (choices.AddressLineCount != AddressLineLimit)
+        throw std::out_of_range("the choices hold " + std::to_string(choices.AddressLineCount) + " columns, not "
+                                + std::to_string(AddressLineLimit));
+    LineWiring chipLines = choices;
+    chipLines.AddressLineCount = chip.AddressLineCount;
+    Wiring wiring = PinWiring(chipLines, chip);
+    for (int native = chip.AddressLineCount; native < AddressLineLimit; ++native) {
+        const int line = choices.AddressSource[std::size_t(native)];
+        if (line < chip.AddressLineCount)
+            wiring.Connect(PinOf(AddressSlotOfNativeLine(native)), CpuLine{LineKind::Address, line});
+    }
+    return wiring;
+}
+
+} // namespace romwire
