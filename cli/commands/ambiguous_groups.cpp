@@ -19,7 +19,7 @@ int PinOfAddressLine(const LineWiring& wiring, const ChipPinout& chip, int line)
 
 int PinOfDataLine(const LineWiring& wiring, const ChipPinout& chip, int line)
 {
-    for (int j = 0; j < DataLineLimit; ++j)
+    for (int j = 0; j < wiring.DataLineCount; ++j)
         if (wiring.DataSource[std::size_t(j)] == line)
             return PinOfLine(chip, PinFunction::DataLine, j);
     throw std::logic_error("an ambiguous data line that the wiring does not use");

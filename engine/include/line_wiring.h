@@ -15,29 +15,44 @@
 
 namespace romwire {
 
+namespace line_wiring_detail {
+
+// Every data line its own: the entries above DataLineCount keep it, so that
+// two wirings of the same lines compare equal.
+constexpr std::array<int, PinoutDataLineCapacity> OwnDataLines()
+{
+    std::array<int, PinoutDataLineCapacity> lines{};
+    for (std::size_t j = 0; j < lines.size(); ++j)
+        lines[j] = static_cast<int>(j);
+    return lines;
+}
+
+} // namespace line_wiring_detail
+
 // A chip's wiring has its n address lines, AddressLineCount = n. The
 // session's tables have a column for every address line the engine remaps,
 // so the session's choices are a LineWiring with AddressLineCount =
 // AddressLineLimit, whose columns above a chip's lines hold no bit of an
 // image of the chip's size; ChoicesOf turns a chip's wiring into that form.
 //
-// The arrays are sized by the lines that the engine remaps, so that the type
-// cannot hold a line that the engine cannot remap. DataLineCount is
-// DataLineLimit (8), as the engine remaps 8-bit data only: every use of a
-// LineWiring requires it, and RemapPlan and the conversions of pin_wiring.h
-// throw std::out_of_range for any other count. A chip of 16 data lines needs
-// a larger DataLineLimit, up to PinoutDataLineCapacity, and remap paths for
-// it.
+// AddressSource is sized by the lines that the engine remaps, so that the
+// type cannot hold an address line that the engine cannot remap.
+// DataSource holds up to PinoutDataLineCapacity (16) data lines, as chips
+// of 16 data lines are stated, but the engine remaps 8-bit data only: every
+// use of a LineWiring requires DataLineCount = DataLineLimit (8), and
+// RemapPlan and the conversions of pin_wiring.h throw std::out_of_range for
+// any other count.
 struct LineWiring {
     // Native address lines 0..AddressLineCount-1 are wired; the lines above
     // are lines the chip does not have.
     int AddressLineCount = 0;
-    // Native data lines 0..DataLineCount-1 are wired.
+    // Native data lines 0..DataLineCount-1 are wired; the entries of
+    // DataSource above them are unused and hold their own index.
     int DataLineCount = DataLineLimit;
     // Native address line j takes CPU address line AddressSource[j].
     std::array<int, AddressLineLimit> AddressSource{};
     // Native data line j takes CPU data line DataSource[j].
-    std::array<int, DataLineLimit> DataSource{};
+    std::array<int, PinoutDataLineCapacity> DataSource = line_wiring_detail::OwnDataLines();
 
     friend constexpr bool operator==(const LineWiring&, const LineWiring&) = default;
 };
@@ -54,8 +69,6 @@ constexpr LineWiring NativeWiring(int addressLineCount)
     wiring.AddressLineCount = addressLineCount;
     for (std::size_t j = 0; j < wiring.AddressSource.size(); ++j)
         wiring.AddressSource[j] = static_cast<int>(j);
-    for (std::size_t j = 0; j < wiring.DataSource.size(); ++j)
-        wiring.DataSource[j] = static_cast<int>(j);
     return wiring;
 }
 

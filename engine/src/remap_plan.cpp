@@ -28,7 +28,7 @@ RemapPlan::RemapPlan(const LineWiring& choices)
         // Bit j of the target is bit `line` of the address.
         targets_.Add(line, std::uint32_t{1} << j);
     }
-    for (std::size_t j = 0; j < choices.DataSource.size(); ++j) {
+    for (std::size_t j = 0; j < std::size_t(choices.DataLineCount); ++j) {
         const int line = choices.DataSource[j];
         if (line < 0 || line >= DataLineLimit)
             throw std::out_of_range("data line " + std::to_string(line) + " out of range");

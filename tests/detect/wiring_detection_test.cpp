@@ -76,12 +76,12 @@ Exchangeable TryEveryWiring(const std::vector<std::uint8_t>& cpu, const std::vec
             for (int j = 0; j < lines; ++j)
                 chipAddress[i] |= ((i >> wiring.AddressSource[std::size_t(j)]) & 1u) << j;
         }
-        std::iota(wiring.DataSource.begin(), wiring.DataSource.end(), 0);
+        std::iota(wiring.DataSource.begin(), wiring.DataSource.begin() + wiring.DataLineCount, 0);
         do {
             bool fits = true;
             for (std::size_t i = 0; i < cpu.size() && fits; ++i) {
                 unsigned stored = 0;
-                for (int j = 0; j < 8; ++j)
+                for (int j = 0; j < wiring.DataLineCount; ++j)
                     stored |= ((cpu[i] >> wiring.DataSource[std::size_t(j)]) & 1u) << j;
                 fits = stored == chip[chipAddress[i]];
             }
@@ -89,9 +89,9 @@ Exchangeable TryEveryWiring(const std::vector<std::uint8_t>& cpu, const std::vec
                 continue;
             for (int j = 0; j < lines; ++j)
                 address[std::size_t(j)].insert(wiring.AddressSource[std::size_t(j)]);
-            for (int j = 0; j < 8; ++j)
+            for (int j = 0; j < wiring.DataLineCount; ++j)
                 data[std::size_t(j)].insert(wiring.DataSource[std::size_t(j)]);
-        } while (std::next_permutation(wiring.DataSource.begin(), wiring.DataSource.end()));
+        } while (std::next_permutation(wiring.DataSource.begin(), wiring.DataSource.begin() + wiring.DataLineCount));
     } while (std::next_permutation(wiring.AddressSource.begin(), wiring.AddressSource.begin() + lines));
     return {GroupsOf(address), GroupsOf(data)};
 }
@@ -121,7 +121,7 @@ void ExpectAgreesOutsideTheGroups(const FittingWiring& found, const LineWiring& 
     };
     expectColumns(truth.AddressLineCount, truth.AddressSource, found.Wiring.AddressSource,
                   found.AmbiguousAddressLines, "address");
-    expectColumns(8, truth.DataSource, found.Wiring.DataSource, found.AmbiguousDataLines, "data");
+    expectColumns(truth.DataLineCount, truth.DataSource, found.Wiring.DataSource, found.AmbiguousDataLines, "data");
 }
 
 // Whatever the seed, a board's wiring is found whole from the probe and its
@@ -333,7 +333,7 @@ TEST(WiringDetection, EveryCandidateIsCheckedOnTheLastByteOfEveryBlock)
         cpu[decidingByte] = static_cast<std::uint8_t>((cpu[decidingByte] & 0x3F) | 0x40);
         std::mt19937 random(3);
         LineWiring truth = RandomWiring(13, random);
-        std::iota(truth.DataSource.begin(), truth.DataSource.end(), 0);
+        std::iota(truth.DataSource.begin(), truth.DataSource.begin() + truth.DataLineCount, 0);
         std::swap(truth.DataSource[6], truth.DataSource[7]);
         const auto chip = RemapByMeaning(cpu, truth);
 

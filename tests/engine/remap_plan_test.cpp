@@ -33,13 +33,13 @@ LineWiring Choose(Choice choice, int lines, std::mt19937& random)
     switch (choice) {
     case Choice::OneToOne:
         std::shuffle(choices.AddressSource.begin(), choices.AddressSource.begin() + lines, random);
-        std::shuffle(choices.DataSource.begin(), choices.DataSource.end(), random);
+        std::shuffle(choices.DataSource.begin(), choices.DataSource.begin() + choices.DataLineCount, random);
         break;
     case Choice::AnyLines:
         for (int j = 0; j < lines; ++j)
             choices.AddressSource[std::size_t(j)] = int(random() % unsigned(lines));
-        for (int& line : choices.DataSource)
-            line = int(random() % 8);
+        for (int j = 0; j < choices.DataLineCount; ++j)
+            choices.DataSource[std::size_t(j)] = int(random() % 8);
         break;
     case Choice::LowPairSwapped:
         std::swap(choices.AddressSource[0], choices.AddressSource[1]);

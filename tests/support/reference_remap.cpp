@@ -12,7 +12,7 @@ std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuIma
         for (int j = 0; j < wiring.AddressLineCount; ++j)
             address |= ((i >> wiring.AddressSource[std::size_t(j)]) & 1u) << j;
         unsigned stored = 0;
-        for (int j = 0; j < 8; ++j)
+        for (int j = 0; j < wiring.DataLineCount; ++j)
             stored |= ((cpuImage[i] >> wiring.DataSource[std::size_t(j)]) & 1u) << j;
         chip.at(address) = static_cast<std::uint8_t>(stored);
     }
@@ -23,7 +23,7 @@ LineWiring RandomWiring(int addressLineCount, std::mt19937& random)
 {
     LineWiring wiring = NativeWiring(addressLineCount);
     std::shuffle(wiring.AddressSource.begin(), wiring.AddressSource.begin() + addressLineCount, random);
-    std::shuffle(wiring.DataSource.begin(), wiring.DataSource.end(), random);
+    std::shuffle(wiring.DataSource.begin(), wiring.DataSource.begin() + wiring.DataLineCount, random);
     return wiring;
 }
 

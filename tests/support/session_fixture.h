@@ -39,7 +39,7 @@ protected:
 
     // One reassignment per column, as the window makes them: native address
     // line j takes CPU line address[j], native data line j takes data[j].
-    void Reassign(const std::array<int, AddressLineLimit>& address, const std::array<int, DataLineLimit>& data)
+    void Reassign(const std::array<int, AddressLineLimit>& address, const std::array<int, PinoutDataLineCapacity>& data)
     {
         for (int j = 0; j < AddressLineLimit; ++j)
             session.ReassignAddressPin(AddressSlotOfNativeLine(j), address[std::size_t(j)]);

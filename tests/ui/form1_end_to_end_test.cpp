@@ -28,7 +28,7 @@ TEST_P(EndToEndTest, SavedImageMatchesTheWiringPickedInTheWindow)
     LineWiring wiring;
     wiring.AddressLineCount = chip.AddressLines;
     std::iota(wiring.AddressSource.begin(), wiring.AddressSource.end(), 0);
-    std::iota(wiring.DataSource.begin(), wiring.DataSource.end(), 0);
+    std::iota(wiring.DataSource.begin(), wiring.DataSource.begin() + wiring.DataLineCount, 0);
 
     // A0 and A1 crossed, the top line crossed with A5, A12 -> A7 -> A3 in a ring.
     const std::map<int, int> addressWiring = {{0, 1}, {1, 0}, {top, 5}, {5, top}, {12, 7}, {7, 3}, {3, 12}};

@@ -82,6 +82,30 @@ TEST(LineWiring, DataLineCountsOtherThanTheEnginesAreRefused)
     }
 }
 
+// A wiring of sixteen data lines can be stated and compared, its unused
+// entries included, though the engine remaps only eight.
+TEST(LineWiring, SixteenDataLinesAreHeldButNotRemapped)
+{
+    const LineWiring native = NativeWiring(AddressLineLimit);
+    for (int j = 0; j < PinoutDataLineCapacity; ++j) {
+        EXPECT_EQ(native.DataSource[std::size_t(j)], j) << j;
+        EXPECT_EQ(LineWiring{}.DataSource[std::size_t(j)], j) << j;
+    }
+    LineWiring wide = native;
+    wide.DataLineCount = PinoutDataLineCapacity;
+    for (int j = 0; j < PinoutDataLineCapacity; ++j)
+        wide.DataSource[std::size_t(j)] = PinoutDataLineCapacity - 1 - j;
+    for (int j = 0; j < PinoutDataLineCapacity; ++j)
+        EXPECT_EQ(wide.DataSource[std::size_t(j)], 15 - j) << j;
+    LineWiring other = wide;
+    EXPECT_EQ(other, wide);
+    std::swap(other.DataSource[14], other.DataSource[15]);
+    EXPECT_NE(other, wide);
+    EXPECT_THROW(RemapPlan{wide}, std::out_of_range);
+    EXPECT_THROW(ChoicesOf(wide), std::out_of_range);
+    EXPECT_THROW(PinWiring(wide, AnySizePinout), std::out_of_range);
+}
+
 TEST(LineWiring, PinWiringStatesEachColumnsPinWithItsLine)
 {
     // Cycles of three, so that a wiring mixed up with its inverse shows.

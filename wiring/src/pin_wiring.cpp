@@ -22,9 +22,11 @@ void CheckLines(const LineWiring& wiring)
         if (line < 0 || line >= AddressLineLimit)
             throw std::out_of_range("address line " + std::to_string(line) + " out of range");
     }
-    for (int line : wiring.DataSource)
+    for (int j = 0; j < wiring.DataLineCount; ++j) {
+        const int line = wiring.DataSource[std::size_t(j)];
         if (line < 0 || line >= DataLineLimit)
             throw std::out_of_range("data line " + std::to_string(line) + " out of range");
+    }
 }
 
 } // namespace
@@ -49,7 +51,7 @@ LineWiring ChoicesOf(const LineWiring& wiring)
     CheckLines(wiring);
     LineWiring choices = NativeWiring(AddressLineLimit);
     std::copy_n(wiring.AddressSource.begin(), wiring.AddressLineCount, choices.AddressSource.begin());
-    choices.DataSource = wiring.DataSource;
+    std::copy_n(wiring.DataSource.begin(), wiring.DataLineCount, choices.DataSource.begin());
     return choices;
 }
 
