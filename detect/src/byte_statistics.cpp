@@ -69,22 +69,22 @@ ImageStats MeasureBytes(Bytes image, int lines)
         const int bit = byColumn ? line : line - columnBits;
         for (std::size_t k = 0; k < counts.size(); ++k)
             if ((k >> bit) & 1u)
-                for (int d = 0; d < DataLines; ++d)
+                for (int d = 0; d < DataLineLimit; ++d)
                     stats.High[std::size_t(line)][std::size_t(d)] += lane(counts[k], d);
     }
 
     for (unsigned v = 0; v < 256; ++v) {
         const int count = std::popcount(v);
         stats.Popcounts[std::size_t(count)] += values[v];
-        for (int d = 0; d < DataLines; ++d) {
+        for (int d = 0; d < DataLineLimit; ++d) {
             if (!((v >> d) & 1u))
                 continue;
-            for (int e = 0; e < DataLines; ++e)
+            for (int e = 0; e < DataLineLimit; ++e)
                 if (e != d && ((v >> e) & 1u))
                     stats.Together[std::size_t(d)][std::size_t(e)] += values[v];
         }
     }
-    for (int d = 0; d < DataLines; ++d) {
+    for (int d = 0; d < DataLineLimit; ++d) {
         std::uint64_t profile = 0;
         for (int count = 0; count <= 8; ++count) {
             std::uint64_t set = 0;
@@ -109,11 +109,11 @@ void MeasureFlips(ImageStats& stats, int line)
     const std::uint8_t* image = stats.Image.data();
     const std::size_t size = stats.Image.size();
     const std::size_t step = std::size_t{1} << line;
-    std::array<std::uint32_t, DataLines> flips{};
-    std::array<std::uint64_t, DataLines> lanes{};
+    std::array<std::uint32_t, DataLineLimit> flips{};
+    std::array<std::uint64_t, DataLineLimit> lanes{};
     std::size_t words = 0;
     auto carry = [&] {
-        for (std::size_t d = 0; d < DataLines; ++d) {
+        for (std::size_t d = 0; d < DataLineLimit; ++d) {
             std::uint64_t v = lanes[d];
             v = (v & 0x00FF00FF00FF00FFu) + ((v >> 8) & 0x00FF00FF00FF00FFu);
             v = (v & 0x0000FFFF0000FFFFu) + ((v >> 16) & 0x0000FFFF0000FFFFu);
@@ -128,7 +128,7 @@ void MeasureFlips(ImageStats& stats, int line)
         std::memcpy(&a, x, sizeof a);
         std::memcpy(&b, x + step, sizeof b);
         const std::uint64_t differ = (a ^ b) & mask;
-        for (std::size_t d = 0; d < DataLines; ++d)
+        for (std::size_t d = 0; d < DataLineLimit; ++d)
             lanes[d] += (differ >> d) & EveryByte;
         if (++words == WordsPerCount)
             carry();
@@ -157,7 +157,7 @@ void MeasureFlips(ImageStats& stats, int line)
     carry();
     for (std::size_t x = scalarFrom; x < size; ++x)
         if (!(x & step))
-            for (std::size_t d = 0; d < DataLines; ++d)
+            for (std::size_t d = 0; d < DataLineLimit; ++d)
                 flips[d] += ((image[x] ^ image[x + step]) >> d) & 1u;
 
     stats.Flips[std::size_t(line)] = flips;

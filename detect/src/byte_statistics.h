@@ -14,7 +14,6 @@
 namespace romwire::search {
 
 using Bytes = std::span<const std::uint8_t>;
-inline constexpr int DataLines = DataLineLimit;
 
 // The orbit of an ordered byte pair under permutations of the bits:
 // popcount(a), popcount(b) and popcount(a xor b) tell how many bit positions
@@ -61,10 +60,10 @@ struct ImageStats {
     Bytes Image;
     int Lines = 0;
     std::array<std::uint64_t, AddressLineLimit> Edges{}; // hash of the pair-orbit histogram along the line, where measured
-    std::array<std::array<std::uint32_t, DataLines>, AddressLineLimit> High{};  // upper-half bytes with the bit set
-    std::array<std::array<std::uint32_t, DataLines>, AddressLineLimit> Flips{}; // edges whose bytes differ in it
-    std::array<std::uint64_t, DataLines> BitProfile{}; // hash of the bit's count by popcount of the byte
-    std::array<std::array<std::uint32_t, DataLines>, DataLines> Together{};
+    std::array<std::array<std::uint32_t, DataLineLimit>, AddressLineLimit> High{};  // upper-half bytes with the bit set
+    std::array<std::array<std::uint32_t, DataLineLimit>, AddressLineLimit> Flips{}; // edges whose bytes differ in it
+    std::array<std::uint64_t, DataLineLimit> BitProfile{}; // hash of the bit's count by popcount of the byte
+    std::array<std::array<std::uint32_t, DataLineLimit>, DataLineLimit> Together{};
     std::array<std::uint32_t, 9> Popcounts{};
     std::array<bool, AddressLineLimit> Free{}; // the image does not depend on the line
 };

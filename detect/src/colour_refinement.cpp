@@ -20,16 +20,16 @@ Colours RefineOnce(const ImageStats& stats, const Colours& colours)
     for (int line = 0; line < stats.Lines; ++line) {
         const auto l = std::size_t(line);
         std::uint64_t around = 0;
-        for (std::size_t d = 0; d < DataLines; ++d)
+        for (std::size_t d = 0; d < DataLineLimit; ++d)
             around += Mix(Mix(colours.Data[d], stats.High[l][d]), stats.Flips[l][d]);
         next.Address[l] = Mix(colours.Address[l], around);
     }
-    for (std::size_t d = 0; d < DataLines; ++d) {
+    for (std::size_t d = 0; d < DataLineLimit; ++d) {
         std::uint64_t lines = 0;
         for (std::size_t l = 0; l < std::size_t(stats.Lines); ++l)
             lines += Mix(Mix(colours.Address[l], stats.High[l][d]), stats.Flips[l][d]);
         std::uint64_t bits = 0;
-        for (std::size_t e = 0; e < DataLines; ++e)
+        for (std::size_t e = 0; e < DataLineLimit; ++e)
             if (e != d)
                 bits += Mix(colours.Data[e], stats.Together[d][e]);
         next.Data[d] = Mix(Mix(colours.Data[d], lines), bits);
@@ -61,7 +61,7 @@ Colours FirstColours(const ImageStats& stats)
 {
     Colours colours;
     colours.Address.fill(Mix(1, 0));
-    for (int d = 0; d < DataLines; ++d)
+    for (int d = 0; d < DataLineLimit; ++d)
         colours.Data[std::size_t(d)] = Mix(2, stats.BitProfile[std::size_t(d)]);
     return colours;
 }
@@ -69,17 +69,17 @@ Colours FirstColours(const ImageStats& stats)
 bool RefineTogether(const ImageStats& cpuStats, const ImageStats& chipStats, Colours& cpu, Colours& chip)
 {
     const auto lines = std::size_t(cpuStats.Lines);
-    std::size_t classes = DistinctCount(cpu.Address, chip.Address, lines) + DistinctCount(cpu.Data, chip.Data, DataLines);
+    std::size_t classes = DistinctCount(cpu.Address, chip.Address, lines) + DistinctCount(cpu.Data, chip.Data, DataLineLimit);
     for (;;) {
         cpu = RefineOnce(cpuStats, cpu);
         chip = RefineOnce(chipStats, chip);
         const std::size_t now =
-            DistinctCount(cpu.Address, chip.Address, lines) + DistinctCount(cpu.Data, chip.Data, DataLines);
+            DistinctCount(cpu.Address, chip.Address, lines) + DistinctCount(cpu.Data, chip.Data, DataLineLimit);
         if (now == classes)
             break;
         classes = now;
     }
-    return SameMultiset(cpu.Address, chip.Address, lines) && SameMultiset(cpu.Data, chip.Data, DataLines);
+    return SameMultiset(cpu.Address, chip.Address, lines) && SameMultiset(cpu.Data, chip.Data, DataLineLimit);
 }
 
 // Measuring edges is the dearest of the measurements, and most images,

@@ -18,7 +18,7 @@ namespace romwire::search {
 // measured so far tells apart.
 struct Colours {
     std::array<std::uint64_t, AddressLineLimit> Address{};
-    std::array<std::uint64_t, DataLines> Data{};
+    std::array<std::uint64_t, DataLineLimit> Data{};
 };
 
 // Address lines start alike, to be told apart by refining; data bits start

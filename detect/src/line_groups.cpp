@@ -19,8 +19,8 @@ void JoinEqualColumns(Bytes image, UnionFind& data)
     std::uint64_t differs = 0;
     for (std::uint8_t b : image)
         differs |= (b * EveryByte) ^ SpreadBits(b);
-    for (int d = 0; d < DataLines; ++d)
-        for (int e = d + 1; e < DataLines; ++e)
+    for (int d = 0; d < DataLineLimit; ++d)
+        for (int e = d + 1; e < DataLineLimit; ++e)
             if (!((differs >> (8 * d + e)) & 1u))
                 data.Join(d, e);
 }
@@ -30,11 +30,11 @@ class LineGrouper {
 public:
     LineGrouper(Searcher& searcher, const Colours& cpuColours, const Colours& chipColours, const LineWiring& first)
         : searcher_(searcher), cpuColours_(cpuColours), chipColours_(chipColours), first_(first),
-          lines_(first.AddressLineCount), address_(lines_), data_(DataLines)
+          lines_(first.AddressLineCount), address_(lines_), data_(DataLineLimit)
     {
         for (int native = 0; native < lines_; ++native)
             nativeLineOf_[std::size_t(first.AddressSource[std::size_t(native)])] = native;
-        for (int native = 0; native < DataLines; ++native)
+        for (int native = 0; native < DataLineLimit; ++native)
             nativeDataLineOf_[std::size_t(first.DataSource[std::size_t(native)])] = native;
     }
 
@@ -46,8 +46,8 @@ public:
                 if (cpuColours_.Address[std::size_t(a)] == cpuColours_.Address[std::size_t(b)]
                     && address_.Find(a) != address_.Find(b))
                     Settle(address_, a, b, OtherWithAddressLinesExchanged(a, b));
-        for (int a = 0; a < DataLines; ++a)
-            for (int b = a + 1; b < DataLines; ++b)
+        for (int a = 0; a < DataLineLimit; ++a)
+            for (int b = a + 1; b < DataLineLimit; ++b)
                 if (cpuColours_.Data[std::size_t(a)] == cpuColours_.Data[std::size_t(b)]
                     && data_.Find(a) != data_.Find(b))
                     Settle(data_, a, b, OtherWithDataLinesExchanged(a, b));
@@ -94,7 +94,7 @@ private:
         if (other) {
             for (int native = 0; native < lines_; ++native)
                 address_.Join(first_.AddressSource[std::size_t(native)], other->AddressSource[std::size_t(native)]);
-            for (int native = 0; native < DataLines; ++native)
+            for (int native = 0; native < DataLineLimit; ++native)
                 data_.Join(first_.DataSource[std::size_t(native)], other->DataSource[std::size_t(native)]);
         } else if (searcher_.LimitReached()) {
             lineSet.Join(a, b);
@@ -108,7 +108,7 @@ private:
     const LineWiring& first_;
     int lines_;
     NativeLineOf nativeLineOf_{};
-    std::array<int, DataLines> nativeDataLineOf_{};
+    std::array<int, DataLineLimit> nativeDataLineOf_{};
     UnionFind address_;
     UnionFind data_;
     bool coarse_ = false;

@@ -21,7 +21,7 @@ constexpr std::int64_t ExploreStepWork = 1024;
 // data line's in some byte: then no data wiring fits.
 bool HasDeadColumn(std::uint64_t differs)
 {
-    for (int native = 0; native < DataLines; ++native)
+    for (int native = 0; native < DataLineLimit; ++native)
         if (((differs >> (8 * native)) & 0xFFu) == 0xFFu)
             return true;
     return false;
@@ -86,10 +86,10 @@ std::optional<LineWiring> Searcher::Try(const NativeLineOf& nativeLineOf, const 
     for (int line = 0; line < lines_; ++line)
         wiring.AddressSource[std::size_t(nativeLineOf[std::size_t(line)])] = line;
     unsigned used = 0;
-    for (int native = 0; native < DataLines; ++native) {
+    for (int native = 0; native < DataLineLimit; ++native) {
         unsigned candidates = ~unsigned(differs >> (8 * native)) & 0xFFu & ~used;
         if (cpu != nullptr)
-            for (int d = 0; d < DataLines; ++d)
+            for (int d = 0; d < DataLineLimit; ++d)
                 if (cpu->Data[std::size_t(d)] != chip->Data[std::size_t(native)])
                     candidates &= ~(1u << d);
         if (candidates == 0)
