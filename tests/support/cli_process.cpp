@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #if defined(_WIN32)
@@ -75,25 +76,36 @@ CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesys
     std::wstring commandLine;
     for (const std::string& arg : argvText)
         commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(PathFromUtf8(arg).wstring());
-    const HANDLE in = Inheritable(streams.In, GENERIC_READ, OPEN_EXISTING);
-    const HANDLE out = Inheritable(streams.Out, GENERIC_WRITE, CREATE_ALWAYS);
-    const HANDLE err = Inheritable(streams.Err, GENERIC_WRITE, CREATE_ALWAYS);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
+    // Under Wine a process start fails now and then when many start at once;
+    // a start that fails is tried again a few times before the test fails.
     PROCESS_INFORMATION child{};
     const std::wstring program = PathFromUtf8(argvText[0]).wstring();
-    const bool started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE
-                      && ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                          folder.c_str(), &startup, &child);
-    for (HANDLE handle : {in, out, err})
-        if (handle != INVALID_HANDLE_VALUE)
-            ::CloseHandle(handle);
+    bool started = false;
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5 && !started; ++attempt) {
+        if (attempt > 0)
+            ::Sleep(200);
+        const HANDLE in = Inheritable(streams.In, GENERIC_READ, OPEN_EXISTING);
+        const HANDLE out = Inheritable(streams.Out, GENERIC_WRITE, CREATE_ALWAYS);
+        const HANDLE err = Inheritable(streams.Err, GENERIC_WRITE, CREATE_ALWAYS);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        std::wstring words = commandLine;
+        started = in != INVALID_HANDLE_VALUE && out != INVALID_HANDLE_VALUE && err != INVALID_HANDLE_VALUE
+               && ::CreateProcessW(program.c_str(), words.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                   &startup, &child);
+        if (!started)
+            error = ::GetLastError();
+        for (HANDLE handle : {in, out, err})
+            if (handle != INVALID_HANDLE_VALUE)
+                ::CloseHandle(handle);
+    }
     if (!started)
-        throw std::runtime_error("cannot start " + argvText[0]);
+        throw std::runtime_error("cannot start " + argvText[0] + " (Windows error " + std::to_string(error) + ")");
 
     CliRun run;
     const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(RunLimit).count();
