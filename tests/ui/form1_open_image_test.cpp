@@ -173,7 +173,7 @@ TEST_F(OpenImageTest, TheTitleNamesTheOpenImagesFile)
         {"at start", [] {}, "romwire"},
         {"an image opened", [&] { Open(WriteImage("PRG.bin", 131072)); }, "PRG.bin \u2014 romwire"},
         {"a file that cannot be loaded", [&] { Open(folder / "missing.bin"); }, "PRG.bin \u2014 romwire"},
-        {"another image dropped", [&] { Open(WriteImage("chr [*].bin", 131072)); }, "chr [*].bin \u2014 romwire"},
+        {"a name that holds \"[*]\"", [&] { Open(WriteImage("chr [*].bin", 131072)); }, "chr [*].bin \u2014 romwire"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.Name);
