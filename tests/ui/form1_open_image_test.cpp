@@ -18,17 +18,15 @@ namespace {
 
 class OpenImageTest : public WindowTest {
 protected:
-    // Opens a 27C010 image of `seed`, chooses its chip and crosses three
+    // Opens a 27C010 image, prg.bin, chooses its chip and crosses three
     // pins: pin 12 (A0) takes A5, pin 6 (A6) takes A3, pin 13 (D0) takes D7.
-    std::vector<std::uint8_t> SetUpCrossed27C010(std::uint32_t seed = 1)
+    void SetUpCrossed27C010()
     {
-        const std::vector<std::uint8_t> image = RandomBytes(131072, seed);
-        Open(WriteImage("prg.bin", image));
+        Open(WriteImage("prg.bin", 131072));
         ChooseChip();
         PickWithMouse(AddressBox(11), 5);
         PickWithMouse(AddressBox(5), 3);
         PickWithMouse(DataBox(0), 7);
-        return image;
     }
 
     // The wiring that the pin boxes show for a chip of `addressLines` lines:
