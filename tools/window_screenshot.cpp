@@ -29,7 +29,10 @@ class OneFileDialogs : public romwire::WindowDialogs {
 public:
     explicit OneFileDialogs(QString path) : path_(std::move(path)) {}
     std::optional<QString> ChooseFileToOpen(const QString&, const QString&) override { return path_; }
-    std::optional<QString> ChooseFileToSave(const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> ChooseFileToSave(const QString&, const QString&, const romwire::SaveRefusal&) override
+    {
+        return std::nullopt;
+    }
     void ShowMessage(const QString&, const QString&) override {}
 
 private:

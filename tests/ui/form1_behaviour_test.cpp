@@ -158,7 +158,11 @@ TEST_F(BehaviourTest, PickingALineCopiesItsColumnIntoThePinsColumnAlone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        SetUp27C010(); // the load puts every working column back
+        // The boxes at their default texts, then a load: every working column
+        // is the chip's own again.
+        if (ChipBox().isEnabled())
+            ChooseChip();
+        SetUp27C010();
         const RemapSession& session = window->Session();
         PickComboBox& box = c.AddressPin ? AddressBox(c.Slot) : DataBox(c.Slot);
 
@@ -183,9 +187,9 @@ TEST_F(BehaviourTest, PickingTheShownEntryAgainAfterALoadReachesTheEngineAgain)
     SetUp27C010();
     const auto path = WriteImage("prg.bin", Size27C010);
     PickWithMouse(AddressBox(11), 5);
-    Open(path); // the working tables are the chip's own wiring again; the box still shows "A5"
+    Open(path); // the box still shows "A5", and the load picks it again
     ASSERT_EQ(AddressBox(11).Text(), "A5");
-    ASSERT_EQ(RemappedAddressColumn(window->Session(), 0), AddressColumn(window->Session(), 0));
+    ASSERT_EQ(RemappedAddressColumn(window->Session(), 0), AddressColumn(window->Session(), 5));
 
     PickWithMouse(AddressBox(11), 5);
 
@@ -213,7 +217,8 @@ TEST_F(BehaviourTest, OpeningAnotherImageKeepsThePinBoxesOfTheEarlierChip)
     EXPECT_EQ(after, pinBoxes);
     EXPECT_EQ(AddressBox(18).Text(), "NC");
     EXPECT_FALSE(AddressBox(18).isEnabled());
-    EXPECT_TRUE(SaveButton().isEnabled());
+    EXPECT_FALSE(SaveButton().isEnabled()) << "the boxes do not hold the 27C020's setup";
+    EXPECT_EQ(StatusLabel().text(), "Pick chip.");
     EXPECT_EQ(window->Session().ImageSize(), 262144);
     EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
 }
@@ -323,18 +328,19 @@ TEST_F(BehaviourTest, CompletedSaveWritesTheImageAndLeavesStatusEmptyAndProgress
     ExpectLogStartsWith(expected);
 }
 
-TEST_F(BehaviourTest, AnEarlierSetupStaysUsableAfterLoadingAnImageOfNoChipsSize)
+TEST_F(BehaviourTest, AnEarlierSetupCannotSaveAnImageOfNoChipsSize)
 {
     SetUp27C010();
     const std::vector<std::uint8_t> odd = RandomBytes(100000, 3);
     Open(WriteImage("odd.bin", odd));
     ASSERT_EQ(dialogs->Messages.size(), 1u);
 
-    EXPECT_TRUE(SaveButton().isEnabled());
+    EXPECT_FALSE(SaveButton().isEnabled());
+    EXPECT_EQ(StatusLabel().text(), "No chip.");
     EXPECT_TRUE(AddressBox(5).isEnabled());
     EXPECT_EQ(ChipBox().ListCount(), 0);
-    SaveTo(folder / "odd-out.bin");
-    EXPECT_EQ(ReadFile(folder / "odd-out.bin"), odd);
+    ClickButton(SaveButton());
+    EXPECT_TRUE(dialogs->SaveQuestions.empty());
 }
 
 } // namespace

@@ -76,8 +76,9 @@ TEST_F(DropTest, ADroppedFileOpensAsIfChosenInTheOpenDialog)
     ChooseChip();
     PickWithMouse(AddressBox(5), 3);
     EXPECT_TRUE(DropOn(AddressBox(5), *Files({url})));
-    EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
     EXPECT_EQ(AddressBox(5).Text(), "A3");
+    EXPECT_EQ(RemappedAddressColumn(window->Session(), 6), AddressColumn(window->Session(), 3))
+        << "the load picks the shown line again";
 }
 
 } // namespace

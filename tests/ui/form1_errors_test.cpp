@@ -23,7 +23,7 @@ protected:
     void ExpectOneMessage(const std::string& text)
     {
         ASSERT_EQ(dialogs->Messages.size(), 1u);
-        EXPECT_EQ(dialogs->Messages[0].Title, window->windowTitle());
+        EXPECT_EQ(dialogs->Messages[0].Title, "romwire");
         EXPECT_EQ(dialogs->Messages[0].Text.toStdString(), text);
     }
 };
@@ -82,19 +82,21 @@ TEST_F(ErrorsTest, AFileThatCannotBeLoadedAtStartLeavesTheStartState)
 TEST_F(ErrorsTest, APinSetupThatDoesNotFitTheImageIsReportedAndNothingIsWritten)
 {
     // The 27C080 setup stays in the boxes for a 27C010 image, whose pin 1 is
-    // VPP; wiring CPU line A16 to it moves bytes beyond the image.
+    // VPP; wiring CPU line A16 to it moves bytes beyond the image, and
+    // choosing the chip keeps that pick in the tables.
     Open(WriteImage("big.bin", 1048576));
     ChooseChip();
     Open(WriteImage("small.bin", 131072));
     ASSERT_TRUE(AddressBox(0).isEnabled());
     PickWithMouse(AddressBox(0), 16);
+    ChooseChip();
     const std::vector<std::string> files = folder.Entries();
 
     SaveTo(folder / "Output.bin");
 
     ASSERT_EQ(dialogs->Messages.size(), 1u);
     const std::string message = dialogs->Messages[0].Text.toStdString();
-    EXPECT_EQ(dialogs->Messages[0].Title, window->windowTitle());
+    EXPECT_EQ(dialogs->Messages[0].Title, "romwire");
     EXPECT_EQ(message.rfind("The pin setup does not fit this image", 0), 0u) << message;
     EXPECT_NE(message.find("Nothing was saved."), std::string::npos) << message;
     EXPECT_NE(message.find("Open the image again"), std::string::npos) << message;

@@ -145,7 +145,7 @@ TEST_F(EventsTest, InputHandledWhileTheEngineRunsStartsNothing)
     EXPECT_EQ(AddressBox(5).Text(), "A3") << "the chip was not set up again";
     EXPECT_EQ(window->Session().ImageSize(), 262144);
     EXPECT_TRUE(WorkingTablesAreUnchanged(window->Session()));
-    EXPECT_EQ(StatusLabel().text(), "");
+    EXPECT_EQ(StatusLabel().text(), "Pick chip.") << "the boxes hold the 27C010's setup";
     EXPECT_EQ(Entries(ChipBox()), std::vector<std::string>{"27C020  256KB"});
 }
 

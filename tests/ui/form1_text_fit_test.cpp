@@ -47,7 +47,7 @@ protected:
         for (int pin = 1; pin <= 32; ++pin)
             texts[window->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(pin))] = {
                 QStringLiteral("%1").arg(pin, 2, 10, QLatin1Char('0'))};
-        texts[&StatusLabel()] = {"Loading", "Saving"};
+        texts[&StatusLabel()] = {"Loading", "Saving", "Pick chip.", "No chip."};
         texts[&OpenButton()] = {"Open"};
         texts[&SaveButton()] = {"Save"};
         return texts;

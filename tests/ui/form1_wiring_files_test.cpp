@@ -152,15 +152,12 @@ TEST_F(WiringFilesTest, ALoadedFileIsPickedPinByPinAndSavingWritesWhatTheTablesH
     LoadWiring(folder / "saved.txt");
     EXPECT_TRUE(Snapshot(window->Session()) == loaded);
 
-    // Opened again, the image has the chip's own wiring in the tables, while
-    // the boxes still show the picks; that is what is saved.
+    // Opened again, the image takes the lines that the boxes show; that is
+    // what is saved.
     Open(image);
     ASSERT_EQ(AddressBox(17).Text(), "A0");
-    SaveWiring(folder / "native.txt");
-    Wiring native;
-    for (const auto& [pin, line] : UsedPins(Datasheet("27C010")))
-        native.Connect(pin, line);
-    EXPECT_EQ(ReadWiringFile(folder / "native.txt"), native);
+    SaveWiring(folder / "reopened.txt");
+    EXPECT_EQ(ReadWiringFile(folder / "reopened.txt"), saved);
     EXPECT_TRUE(dialogs->Messages.empty());
 }
 

@@ -2,12 +2,15 @@
 // shows when it comes up, and that closing it without a choice gives none.
 
 #include "qt_window_dialogs.h"
+#include "test_files.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,7 +82,7 @@ TEST_F(QtWindowDialogsTest, SaveDialogProposesTheNameAndAsksBeforeReplacing)
         dialog.reject();
     });
 
-    EXPECT_EQ(dialogs.ChooseFileToSave(QStringLiteral("Output.bin"), QStringLiteral("Binary file (*.bin)")),
+    EXPECT_EQ(dialogs.ChooseFileToSave(QStringLiteral("Output.bin"), QStringLiteral("Binary file (*.bin)"), {}),
               std::nullopt);
     EXPECT_TRUE(inspected);
 }
@@ -99,6 +102,63 @@ TEST_F(QtWindowDialogsTest, MessageBoxShowsTextAndTitleWithOnlyOkAndNoIcon)
     dialogs.ShowMessage(QStringLiteral("Oops!"),
                         QStringLiteral("Do you want to mess up your EPROM? Check your binary file size!"));
     EXPECT_TRUE(inspected);
+}
+
+TEST_F(QtWindowDialogsTest, ARefusedNameIsAnsweredBeforeTheReplaceQuestionAndAnyOtherIsAskedAbout)
+{
+    const TempFolder folder;
+    const QString existing = QString::fromStdString((folder / "prg.bin").string());
+    WriteFile(folder / "prg.bin", {1, 2, 3});
+    struct Case {
+        bool Refused;
+        QString Message; // the first message that comes up
+        QMessageBox::StandardButton Answer;
+        std::optional<QString> Chosen;
+    };
+    const std::vector<Case> cases = {
+        {true, "It is the open image.", QMessageBox::Ok, std::nullopt},
+        {false, "prg.bin already exists.\nDo you want to replace it?", QMessageBox::Yes, existing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Refused ? "refused" : "not refused");
+        std::vector<QString> asked;
+        const SaveRefusal refuse = [&](const QString& path) -> std::optional<Refusal> {
+            asked.push_back(path);
+            if (!c.Refused)
+                return std::nullopt;
+            return Refusal{QStringLiteral("romwire"), QStringLiteral("It is the open image.")};
+        };
+        bool answered = false;
+        WhenUp<QFileDialog>([&](QFileDialog& dialog) {
+            auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(existing);
+            WhenUp<QMessageBox>([&](QMessageBox& box) {
+                answered = true;
+                EXPECT_EQ(box.text(), c.Message);
+                QAbstractButton* answer = box.button(c.Answer);
+                EXPECT_NE(answer, nullptr) << "another message came up";
+                if (answer) {
+                    answer->click();
+                    return;
+                }
+                // Closes whatever comes up next, so that the test fails rather than hangs.
+                WhenUp<QMessageBox>([](QMessageBox& next) { next.reject(); });
+                box.reject();
+            });
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            buttons->button(QDialogButtonBox::Save)->click();
+            EXPECT_TRUE(answered);
+            EXPECT_EQ(dialog.isVisible(), c.Refused) << "a refused name leaves the dialog up";
+            if (dialog.isVisible())
+                dialog.reject();
+        });
+
+        EXPECT_EQ(dialogs.ChooseFileToSave(QStringLiteral("Output.bin"), QStringLiteral("Binary file (*.bin)"), refuse),
+                  c.Chosen);
+        EXPECT_EQ(asked, std::vector<QString>{existing});
+    }
 }
 
 } // namespace

@@ -11,11 +11,18 @@ std::optional<QString> ScriptedDialogs::ChooseFileToOpen(const QString& initialD
     return Answer(OpenAnswers, "open");
 }
 
-std::optional<QString> ScriptedDialogs::ChooseFileToSave(const QString& proposedName, const QString& filter)
+std::optional<QString> ScriptedDialogs::ChooseFileToSave(const QString& proposedName, const QString& filter,
+                                                         const SaveRefusal& refuse)
 {
     SaveQuestions.push_back({proposedName, filter});
     Record(QStringLiteral("save"));
-    return Answer(SaveAnswers, "save");
+    for (;;) {
+        const std::optional<QString> path = Answer(SaveAnswers, "save");
+        const std::optional<Refusal> refusal = path && refuse ? refuse(*path) : std::nullopt;
+        if (!refusal)
+            return path;
+        ShowMessage(refusal->Title, refusal->Text);
+    }
 }
 
 void ScriptedDialogs::ShowMessage(const QString& title, const QString& text)

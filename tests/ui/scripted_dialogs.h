@@ -41,7 +41,10 @@ public:
     std::vector<QString>* Log = nullptr;
 
     std::optional<QString> ChooseFileToOpen(const QString& initialDirectory, const QString& filter) override;
-    std::optional<QString> ChooseFileToSave(const QString& proposedName, const QString& filter) override;
+    // A refused answer gets its message, as a message shown, and the next
+    // answer is taken, as the dialog stays up.
+    std::optional<QString> ChooseFileToSave(const QString& proposedName, const QString& filter,
+                                            const SaveRefusal& refuse) override;
     void ShowMessage(const QString& title, const QString& text) override;
 
 private:

@@ -4,10 +4,12 @@
 // box beside every pin, and "Open", the target-chip box, "Save", the status
 // label and the progress bar inside the chip body. It owns the one
 // RemapSession of the program and drives it from five Click handlers, from
-// a file dropped on it as from "Open", and from its context menu, which
-// loads and saves wiring files.
+// a file dropped on it as from "Open", from Ctrl+O and Ctrl+S as from
+// "Open" and "Save", and from its context menu, which loads and saves wiring
+// files. Its title names the open image's file.
 
 #include "chip_catalogue.h"
+#include "file_identity.h"
 #include "pin_map.h"
 #include "remap_session.h"
 #include "window_dialogs.h"
@@ -15,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -77,8 +80,20 @@ private:
     void Save();
 
     // Open's steps from loading the image on, for a file chosen in the open
-    // dialog or dropped on the window.
+    // dialog or dropped on the window. When the boxes hold the setup of the
+    // new image's chip, the lines they show are picked again, so that "Save"
+    // burns what they show; over another chip's setup "Save" waits for the
+    // chip to be chosen.
     void OpenImage(const QString& path);
+    // Picks, in ascending pin order, the line that each pin box shows.
+    void PickShownLines();
+    // Shows `line` in the pin's box and gives the engine the pick, as the
+    // user's pick of that entry does.
+    void PickLine(const Dip32Pin& pin, int line);
+
+    // The refusal of a save onto the file of the open image, by whatever
+    // path it is reached; none for any other file.
+    std::optional<Refusal> RefusalOfSave(const QString& path) const;
 
     // The chip that the context menu's items work for: the one that the
     // current image's size implies, once the pin boxes hold its setup; none
@@ -92,7 +107,8 @@ private:
     void SaveWiring();
 
     // Brings the enabled state of the target-chip box and "Save" in line
-    // with the window's state.
+    // with the window's state: "Save" is usable while the boxes hold the
+    // setup of the current image's chip.
     void ShowState();
 
     QString MessageTitle() const;
@@ -103,9 +119,11 @@ private:
     bool handlerRunning_ = false;
     // An image has been loaded: the target-chip box takes picks from then on.
     bool imageOpened_ = false;
-    // The chip that the pin boxes were last set up for; "Save" is usable
-    // from the first setup on.
+    // The chip that the pin boxes were last set up for.
     std::optional<ChipProfile> boxesChip_;
+    // The open image's file as it was named and as it was when opened.
+    std::filesystem::path openedPath_;
+    std::optional<FileIdentity> openedIdentity_;
 
     QPushButton* openButton_ = nullptr;
     QPushButton* saveButton_ = nullptr;

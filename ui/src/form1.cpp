@@ -26,11 +26,14 @@
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 
 #include <new>
@@ -75,6 +78,14 @@ std::optional<QString> DroppedFile(const QMimeData& data)
     if (urls.size() != 1 || !urls.front().isLocalFile())
         return std::nullopt;
     return urls.front().toLocalFile();
+}
+
+// "name.bin — romwire"; a "[*]" in the name is doubled, so that Qt shows it
+// rather than taking it for the unsaved-changes mark.
+QString TitleOfImage(const QString& path)
+{
+    return QFileInfo(path).fileName().replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"))
+         + QStringLiteral(" \u2014 ") + QString::fromLatin1(ApplicationName);
 }
 
 void RemoveAllItems(PickComboBox& box)
@@ -124,6 +135,11 @@ void Form1::ConnectHandlers()
                 [this, slot] { Handle([this, slot] { PickDataLine(slot); }); });
     }
     connect(saveButton_, &QPushButton::clicked, this, [this] { Handle([this] { Save(); }); });
+    // A click does nothing on a disabled button, so neither does its key.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this), &QShortcut::activated, openButton_,
+            &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this), &QShortcut::activated, saveButton_,
+            &QPushButton::click);
     connect(loadWiringItem_, &QAction::triggered, this, [this] { Handle([this] { LoadWiring(); }); });
     connect(saveWiringItem_, &QAction::triggered, this, [this] { Handle([this] { SaveWiring(); }); });
 }
@@ -139,7 +155,7 @@ void Form1::Handle(const std::function<void()>& handler)
 void Form1::ShowState()
 {
     chipBox_->setEnabled(imageOpened_);
-    saveButton_->setEnabled(boxesChip_.has_value());
+    saveButton_->setEnabled(SetUpChip().has_value());
 }
 
 void Form1::Open()
@@ -160,6 +176,9 @@ void Form1::OpenImage(const QString& path)
         dialogs_->ShowMessage(MessageTitle(), FailureMessage(error));
         return;
     }
+    openedPath_ = ToFilesystemPath(path);
+    openedIdentity_ = IdentityOfFile(openedPath_);
+    setWindowTitle(TitleOfImage(path));
 
     RemoveAllItems(*chipBox_);
     if (chip)
@@ -173,8 +192,39 @@ void Form1::OpenImage(const QString& path)
     ProgressBarSink progress(*progressBar_);
     session_.BuildBitTables(progress);
     statusLabel_->setText(QString());
+    if (SetUpChip())
+        PickShownLines();
+    else if (boxesChip_)
+        statusLabel_->setText(chip ? PickChipStatus : NoChipStatus);
     imageOpened_ = true;
     ShowState();
+}
+
+void Form1::PickShownLines()
+{
+    for (const Dip32Pin& pin : Dip32PinMap) {
+        if (pin.Role == PinRole::FixedPin)
+            continue;
+        const PickComboBox& box = pin.Role == PinRole::AddressPin ? *addressBoxes_[std::size_t(pin.Slot)]
+                                                                  : *dataBoxes_[std::size_t(pin.Slot)];
+        // Entry k names line k; a pin function such as "VPP" is no entry.
+        const int line = box.findText(box.Text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (line >= 0)
+            PickLine(pin, line);
+    }
+}
+
+void Form1::PickLine(const Dip32Pin& pin, int line)
+{
+    if (pin.Role == PinRole::AddressPin) {
+        const AddressPinSlot slot{pin.Slot};
+        addressBoxes_[std::size_t(slot.Index)]->ShowEntry(line);
+        session_.ReassignAddressPin(slot, line);
+    } else if (pin.Role == PinRole::DataPin) {
+        const DataPinSlot slot{pin.Slot};
+        dataBoxes_[std::size_t(slot.Index)]->ShowEntry(line);
+        session_.ReassignDataPin(slot, line);
+    }
 }
 
 void Form1::ChooseChip()
@@ -203,6 +253,7 @@ void Form1::ChooseChip()
         box->setEnabled(false);
     }
     boxesChip_ = chip;
+    statusLabel_->setText(QString());
     ShowState();
 }
 
@@ -221,7 +272,8 @@ void Form1::Save()
 {
     // Qt's dialog has no result flags; the save goes on exactly when the user
     // confirmed a file name.
-    const std::optional<QString> path = dialogs_->ChooseFileToSave(ProposedOutputName, SaveFilter);
+    const std::optional<QString> path = dialogs_->ChooseFileToSave(
+        ProposedOutputName, SaveFilter, [this](const QString& chosen) { return RefusalOfSave(chosen); });
     if (!path)
         return;
 
@@ -290,20 +342,9 @@ void Form1::LoadWiring()
     }
 
     // Each stated pin as a pick of its line in its box, in ascending pin
-    // order: the box shows the entry and the engine gets the pick's call.
-    // The line fits the chip, so the box holds an entry at its position.
-    for (const auto& [pin, line] : wiring.StatedPins()) {
-        const Dip32Pin at = *Dip32PinAt(pin);
-        if (at.Role == PinRole::AddressPin) {
-            const AddressPinSlot slot{at.Slot};
-            addressBoxes_[std::size_t(slot.Index)]->ShowEntry(line.Number);
-            session_.ReassignAddressPin(slot, line.Number);
-        } else {
-            const DataPinSlot slot{at.Slot};
-            dataBoxes_[std::size_t(slot.Index)]->ShowEntry(line.Number);
-            session_.ReassignDataPin(slot, line.Number);
-        }
-    }
+    // order. The line fits the chip, so the box holds an entry at its position.
+    for (const auto& [pin, line] : wiring.StatedPins())
+        PickLine(*Dip32PinAt(pin), line.Number);
 }
 
 void Form1::SaveWiring()
@@ -313,7 +354,8 @@ void Form1::SaveWiring()
         return;
     const ChipPinout& pinout = PinoutOf(*chip);
 
-    const std::optional<QString> path = dialogs_->ChooseFileToSave(ProposedWiringName, WiringFilter);
+    const std::optional<QString> path = dialogs_->ChooseFileToSave(
+        ProposedWiringName, WiringFilter, [this](const QString& chosen) { return RefusalOfSave(chosen); });
     if (!path)
         return;
     // What "Save" would burn now, which need not be what the boxes show.
@@ -347,6 +389,16 @@ void Form1::dropEvent(QDropEvent* event)
     });
 }
 
-QString Form1::MessageTitle() const { return windowTitle(); }
+std::optional<Refusal> Form1::RefusalOfSave(const QString& path) const
+{
+    const std::filesystem::path chosen = ToFilesystemPath(path);
+    // The identity taken at opening: a file put in the image's place since is
+    // another file.
+    if (!openedIdentity_ || IdentityOfFile(chosen) != openedIdentity_)
+        return std::nullopt;
+    return Refusal{MessageTitle(), SaveOntoOpenImageMessage(chosen, openedPath_)};
+}
+
+QString Form1::MessageTitle() const { return QString::fromLatin1(ApplicationName); }
 
 } // namespace romwire

@@ -164,7 +164,7 @@ std::vector<FittedText> Form1::ShownTexts() const
     for (const QLabel* label : findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         if (!label->text().isEmpty())
             texts.push_back({label->text(), TextFieldWidth(*label)});
-    for (const QString& status : {LoadingStatus, SavingStatus})
+    for (const QString& status : {LoadingStatus, SavingStatus, PickChipStatus, NoChipStatus})
         texts.push_back({status, TextFieldWidth(*statusLabel_)});
     for (const QPushButton* button : {openButton_, saveButton_})
         texts.push_back({button->text(), TextFieldWidth(*button)});

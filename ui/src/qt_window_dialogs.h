@@ -13,7 +13,8 @@ public:
     explicit QtWindowDialogs(QWidget* parent) : parent_(parent) {}
 
     std::optional<QString> ChooseFileToOpen(const QString& initialDirectory, const QString& filter) override;
-    std::optional<QString> ChooseFileToSave(const QString& proposedName, const QString& filter) override;
+    std::optional<QString> ChooseFileToSave(const QString& proposedName, const QString& filter,
+                                            const SaveRefusal& refuse) override;
     void ShowMessage(const QString& title, const QString& text) override;
 
 private:

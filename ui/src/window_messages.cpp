@@ -107,4 +107,11 @@ QString OutOfMemoryOnSaveMessage()
                           "programs and save again.");
 }
 
+QString SaveOntoOpenImageMessage(const std::filesystem::path& chosen, const std::filesystem::path& opened)
+{
+    return QStringLiteral("Cannot save \"%1\": it is the open image \"%2\", which saving there would destroy. "
+                          "Choose another name.")
+        .arg(ToQString(PathToUtf8(chosen)), ToQString(PathToUtf8(opened)));
+}
+
 } // namespace romwire

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <filesystem>
 #include <vector>
 
 namespace romwire {
@@ -38,5 +39,9 @@ QString WiringCannotBeSavedMessage(const ChipPinout& chip, const std::vector<Wir
 
 // The output image could not be built for lack of memory.
 QString OutOfMemoryOnSaveMessage();
+
+// `chosen` is the file of the image that is open, opened as `opened`: saving
+// there would lose the image.
+QString SaveOntoOpenImageMessage(const std::filesystem::path& chosen, const std::filesystem::path& opened);
 
 } // namespace romwire
