@@ -35,4 +35,13 @@ const ChipPinout* ChipOption::Chip() const
     return FindPinoutByPartNumber(partNumber_);
 }
 
+std::string ChipOption::Name() const
+{
+    // The table spells its part numbers in capitals.
+    std::string name = Chip() != nullptr ? partNumber_ : std::string();
+    for (char& c : name)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return name;
+}
+
 } // namespace romwire::cli

@@ -70,7 +70,7 @@ Wiring WiringOptions::Resolve() const
     return wiring;
 }
 
-Wiring WiringOptions::ResolveFor(const ChipPinout* chip) const
+Wiring WiringOptions::ResolveFor(const ChipPinout* chip, std::string_view chipName) const
 {
     Wiring wiring = Resolve();
     if (chip == nullptr) {
@@ -83,7 +83,7 @@ Wiring WiringOptions::ResolveFor(const ChipPinout* chip) const
             throw Failure(JoinLines(errors));
         return wiring;
     }
-    const WiringReport report = CheckWiringFor(wiring, *chip, "", OneToOneRule::Warn);
+    const WiringReport report = CheckWiringFor(wiring, *chip, chipName, "", OneToOneRule::Warn);
     if (!report.Errors.empty())
         throw Failure(JoinLines(report.Errors));
     if (!report.Warnings.empty())

@@ -17,7 +17,7 @@ struct WiringCommandOptions {
 
 void WriteWiring(const WiringCommandOptions& options)
 {
-    WriteStandardOutput(FormatWiringText(options.Wiring.ResolveFor(options.Chip.Chip())));
+    WriteStandardOutput(FormatWiringText(options.Wiring.ResolveFor(options.Chip.Chip(), options.Chip.Name())));
 }
 
 } // namespace

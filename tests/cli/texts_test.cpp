@@ -88,7 +88,7 @@ TEST(TextsTest, EveryPackageIsDrawnPinByPinAndOnlyRewiredPinsAreMarked)
 {
     for (const ChipPinout& chip : ChipPinouts) {
         SCOPED_TRACE(chip.DisplayName);
-        const std::vector<std::string> unchanged = LinesOf(PackageText(Wiring(), chip));
+        const std::vector<std::string> unchanged = LinesOf(PackageText(Wiring(), chip, ""));
         EXPECT_EQ(unchanged.front(), std::string(chip.DisplayName) + ", seen from above");
         // The title, a blank, the heading, the two edges and a row per pair of pins.
         ASSERT_EQ(unchanged.size(), 5 + std::size_t(chip.PinCount / 2));
@@ -102,7 +102,7 @@ TEST(TextsTest, EveryPackageIsDrawnPinByPinAndOnlyRewiredPinsAreMarked)
         // The first address pin takes A1: its row and the note say so.
         const int pin = PinOfLine(chip, PinFunction::AddressLine, 0);
         const std::vector<std::string> crossed =
-            LinesOf(PackageText(WiringOf({std::to_string(pin) + "=A1"}), chip));
+            LinesOf(PackageText(WiringOf({std::to_string(pin) + "=A1"}), chip, ""));
         ASSERT_EQ(crossed.size(), unchanged.size() + 2);
         for (std::size_t line = 0; line < unchanged.size(); ++line) {
             const std::size_t row = line - 4;
@@ -137,7 +137,7 @@ TEST(TextsTest, AWiringThatIsNotOneToOneIsWordedForItsUse)
     const Wiring wiring = WiringOf({"5=A6"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Heading);
-        const WiringReport report = CheckWiringFor(wiring, *c.Chip, "game.bin: ", c.Rule);
+        const WiringReport report = CheckWiringFor(wiring, *c.Chip, "", "game.bin: ", c.Rule);
         const std::vector<std::string>& lines = c.Stops ? report.Errors : report.Warnings;
         EXPECT_TRUE((c.Stops ? report.Warnings : report.Errors).empty());
         EXPECT_EQ(lines, (std::vector<std::string>{c.Heading, "game.bin:   A6 reaches pins 5 and 6",

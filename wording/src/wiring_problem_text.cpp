@@ -17,12 +17,13 @@ std::string PinText(int pin)
     return text;
 }
 
-// "the 27C040", or the package for an image of no chip's size.
-std::string ChipText(const ChipPinout& chip)
+// "the 27C040" (`name`, else its first part number), or the package for an
+// image of no chip's size.
+std::string ChipText(const ChipPinout& chip, std::string_view name)
 {
     if (PinoutName(chip).empty())
         return "the " + std::to_string(chip.PinCount) + "-pin package";
-    return "the " + std::string(PinoutName(chip));
+    return "the " + std::string(name.empty() ? PinoutName(chip) : name);
 }
 
 // "pins 9 and 28", "pins 2, 9 and 28".
@@ -75,7 +76,7 @@ std::string Expectation(const WiringTextError& error)
 
 } // namespace
 
-std::string WiringErrorText(const WiringError& error)
+std::string WiringErrorText(const WiringError& error, std::string_view chipName)
 {
     using Problem = WiringError::Problem;
     const ChipPinout& chip = *error.Chip;
@@ -85,7 +86,7 @@ std::string WiringErrorText(const WiringError& error)
     case Problem::OffPackage:
         break;
     case Problem::FixedFunction:
-        return pin + " is " + PinFunctionText(error.Function) + " on " + ChipText(chip);
+        return pin + " is " + PinFunctionText(error.Function) + " on " + ChipText(chip, chipName);
     case Problem::DataOnAddressPin:
         return pin + " is address pin " + AddressLineText(error.Function.Line) + ", so it cannot take data line "
              + line;
@@ -93,7 +94,7 @@ std::string WiringErrorText(const WiringError& error)
         return pin + " is data pin " + DataLineText(error.Function.Line) + ", so it cannot take address line " + line;
     case Problem::AddressBeyondChip:
         return pin + " cannot take " + line + ": "
-             + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip) + " has")
+             + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip, chipName) + " has")
              + " address lines A0 to " + AddressLineText(chip.AddressLineCount - 1) + " only";
     case Problem::DataBeyondChip:
         return pin + " cannot take " + line + ": the data lines are D0 to D7";
