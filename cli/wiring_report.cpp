@@ -10,7 +10,7 @@ WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, std::s
 {
     WiringReport report;
     for (const WiringError& error : WiringErrors(wiring, chip))
-        report.Errors.push_back(subject + WiringErrorText(error, chipName));
+        report.Errors.push_back(subject + WiringErrorTextFor(error, chipName));
     if (!report.Errors.empty())
         return report;
 

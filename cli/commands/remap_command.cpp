@@ -1,6 +1,7 @@
 // remap: every image of the command checked, and remapped in memory, before
 // the first output is written, so that a refused batch has written nothing.
 
+#include "binary_output.h"
 #include "byte_count.h"
 #include "chip_option.h"
 #include "chip_pinouts.h"
@@ -321,6 +322,7 @@ void Remap(const RemapOptions& options)
         throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
+    CheckBinaryOutput(options.Output);
     std::vector<std::filesystem::path> reads = options.Inputs;
     reads.push_back(options.Wiring.File());
     CheckStandardInputOnce(reads);

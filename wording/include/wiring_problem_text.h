@@ -13,9 +13,12 @@
 namespace romwire {
 
 // "pin 1 is VPP on the 2764", "pin 5 cannot take A17: the 27C010 has address
-// lines A0 to A16 only". The chip is named `chipName` ("27C64" as the user
-// named the 2764), or by its first part number when that is empty.
-std::string WiringErrorText(const WiringError& error, std::string_view chipName = {});
+// lines A0 to A16 only".
+std::string WiringErrorText(const WiringError& error);
+
+// The same, the chip named `chipName` ("27C64" as the user named the 2764),
+// or by its first part number when that is empty.
+std::string WiringErrorTextFor(const WiringError& error, std::string_view chipName);
 
 // "the wiring moves the byte at address 1023 to address 2046, beyond the
 // image's 2046 bytes".

@@ -62,11 +62,13 @@ std::string Expectation(const WiringTextError& error)
     case Expected::PinNumber: {
         std::string text = "expected a pin number before \"=\", " + Found(error.Found());
         if (!error.ReversedPin().empty())
-            text += "; pins come first: " + error.ReversedPin() + "=" + error.Found();
+            text += "; pins come first: " + error.ReversedPin() + "="
+                  + (error.CapitalLine().empty() ? error.Found() : error.CapitalLine());
         return text;
     }
     case Expected::CpuLine:
-        return "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(error.Found());
+        return "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(error.Found())
+             + (error.CapitalLine().empty() ? std::string() : "; lines are written in capitals: " + error.CapitalLine());
     case Expected::PinOnce:
         return "expected each pin once, but pin " + std::to_string(error.Pin()) + " is already wired on line "
              + std::to_string(error.EarlierLine());
@@ -76,7 +78,7 @@ std::string Expectation(const WiringTextError& error)
 
 } // namespace
 
-std::string WiringErrorText(const WiringError& error, std::string_view chipName)
+std::string WiringErrorTextFor(const WiringError& error, std::string_view chipName)
 {
     using Problem = WiringError::Problem;
     const ChipPinout& chip = *error.Chip;
@@ -102,6 +104,8 @@ std::string WiringErrorText(const WiringError& error, std::string_view chipName)
     return pin + " is not on the " + std::to_string(chip.PinCount) + "-pin package, whose pins are 1 to "
          + std::to_string(chip.PinCount);
 }
+
+std::string WiringErrorText(const WiringError& error) { return WiringErrorTextFor(error, {}); }
 
 std::string OutsideMoveText(const OutsideMove& move)
 {
