@@ -387,4 +387,64 @@ TEST_F(ErrorsTest, UsageErrors)
 }
 
 } // namespace
+// The same words everywhere: every file named quoted, with its control
+// characters escaped; a chip named as the user named it; a hint where a
+// user slips.
+TEST_F(ErrorsTest, FilesQuotedChipsAsGivenAndHintsAtSlips)
+{
+    PutText("board.txt", "11=A0\n");
+    std::vector<ErrorCase> cases = {
+        {{"show", "--chip", "27c256", "--pin", "1=A3"}, 1, {"romwire-cli: pin 1 is VPP on the 27C256"}},
+        {{"remap", "--chip", "27C256", "--pin", "1=A3", "-o", "new.bin", "27256.bin"},
+         1,
+         {"romwire-cli: \"27256.bin\": pin 1 is VPP on the 27C256"}},
+        {{"remap", "--chip", "27C64", "-o", "new.bin", "2716.bin"},
+         1,
+         {"romwire-cli: \"2716.bin\": the image is 2048 bytes long, but the 27C64 holds 8192 bytes; --fill-to 27C64 "
+          "puts a smaller image into it"}},
+        {{"remap", "--fill-to", "27c256", "--repeat", "-o", "new.bin", "odd.bin"},
+         1,
+         {"romwire-cli: \"odd.bin\": --repeat fills the 27C256 with whole copies of the image, so it needs an image "
+          "of a power of two bytes, and this one is 1000 bytes long"}},
+        {{"remap", "--chip", "27C256", "--fill-to", "27C512", "-o", "new.bin", "2716.bin"},
+         2,
+         {"romwire-cli: --chip names the 27C256 and --fill-to the 27C512; give one chip"}},
+        {{"detect", "--chip", "27C16", "--cpu-image", "27256.bin", "--chip-image", "27256.bin", "-o", "board.txt"},
+         1,
+         {"romwire-cli: \"27256.bin\" and \"27256.bin\" are 32768 bytes long, but the 27C16 holds 2048 bytes"}},
+        {{"wiring", "--pin", "a14=26"},
+         2,
+         {"romwire-cli: --pin: expected a pin number before \"=\", found \"a14\"; pins come first: 26=A14"}},
+        {{"wiring", "--pin", "26=a14"},
+         2,
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"a14\"; lines are "
+          "written in capitals: A14"}},
+        {{"remap", "--wiring", "26=A14", "-o", "new.bin", "27256.bin"},
+         2,
+         {"romwire-cli: \"26=A14\" is no file; did you mean --pin 26=A14?"}},
+        {{"wiring", "--wiring", "board.txt", "-o", "board.txt"},
+         1,
+         {"romwire-cli: the output \"board.txt\" would replace the wiring file \"board.txt\"; name an output elsewhere",
+          "romwire-cli: nothing was written"}},
+    };
+#if !defined(_WIN32)
+    // Names that Windows does not allow.
+    PutImage("two\nlines\x1b[7m.bin", 2048, 8);
+    PutImage("say \"\\\x7f\".bin", 2048, 9);
+    cases.push_back({{"remap", "--pin", "25=A3", "-o", "new.bin", "two\nlines\x1b[7m.bin"},
+                     1,
+                     {"romwire-cli: \"two\\nlines\\x1b[7m.bin\": pin 25 is not on the 24-pin package, whose pins are 1 "
+                      "to 24"}});
+    cases.push_back({{"remap", "--chip", "27C64", "-o", "new.bin", "say \"\\\x7f\".bin"},
+                     1,
+                     {"romwire-cli: \"say \\\"\\\\\\x7f\\\".bin\": the image is 2048 bytes long, but the 27C64 holds "
+                      "8192 bytes; --fill-to 27C64 puts a smaller image into it"}});
+    cases.push_back({{"remap", "-o", "new.bin", "no\r\tsuch.bin"},
+                     1,
+                     {"romwire-cli: cannot read \"no\\r\\tsuch.bin\": the file does not exist"}});
+#endif
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
 } // namespace romwire::test

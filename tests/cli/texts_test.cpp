@@ -1,5 +1,5 @@
 // romwire-cli's texts built in process, from the library: the wrapping of
-// --help, lists in sentences, the package drawing of show, the wording of a
+// --help, lists in sentences, the quoting of names, the package drawing of show, the wording of a
 // wiring that is not one-to-one for each use, and of the engine's failures.
 
 #include "diagnostics.h"
@@ -7,6 +7,8 @@
 #include "help_formatter.h"
 #include "output_rules.h"
 #include "package_text.h"
+#include "path_text.h"
+#include "quoted.h"
 #include "system_reason.h"
 #include "user_error.h"
 #include "wiring_report.h"
@@ -75,6 +77,30 @@ TEST(TextsTest, EnumerationPutsTheWordBeforeTheLastItemOnly)
     };
     for (const auto& [items, text] : cases)
         EXPECT_EQ(Enumeration(items, "or"), text);
+}
+
+TEST(TextsTest, NamesAreQuotedWithWhatWouldMisleadEscaped)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"game.bin", "\"game.bin\""},
+        {"", "\"\""},
+        {"sp\xC3\xA4t \xE2\x82\xAC.bin", "\"sp\xC3\xA4t \xE2\x82\xAC.bin\""}, // UTF-8 stays as it is
+        {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+        {"\x1b[2J\x7f", "\"\\x1b[2J\\x7f\""},
+        {std::string("\0\x01\x1f ", 4), "\"\\x00\\x01\\x1f \""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\n", "\"back\\\\n\""}, // a backslash and an "n", not a newline
+    };
+    for (const auto& [text, quoted] : cases) {
+        EXPECT_EQ(Quoted(text), quoted);
+#if !defined(_WIN32)
+        EXPECT_EQ(Quoted(PathFromUtf8(text)), quoted);
+#endif
+    }
+#if defined(_WIN32)
+    // There '\\' separates folders, and no name holds a control character.
+    EXPECT_EQ(Quoted(PathFromUtf8("out\\game.bin")), "\"out\\game.bin\"");
+#endif
 }
 
 TEST(TextsTest, NothingWrittenIsSaidOfFilesOnly)

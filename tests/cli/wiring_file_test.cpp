@@ -58,6 +58,13 @@ TEST_F(WiringFileTest, WiringCommandWritesAFileThatRemapReads)
     ASSERT_EQ(merged.Status, 0) << merged.Err;
     const std::string mergedBody = "2=A16\n11=A0\n12=A2\n13=D1\n14=D0\n29=A18\n31=A14\n";
     EXPECT_EQ(merged.Out.substr(merged.Out.find('\n') + 1), mergedBody);
+
+    // -o writes the same text into a file, and nothing to standard output.
+    const CliRun toFile = Run({"wiring", "--wiring", "board.txt", "--pin", "12=A2", "--pin", "2=A16", "-o", "new.txt"});
+    ASSERT_EQ(toFile.Status, 0) << toFile.Err;
+    EXPECT_EQ(toFile.Out, "");
+    const std::vector<std::uint8_t> file = Read("new.txt");
+    EXPECT_EQ(std::string(file.begin(), file.end()), merged.Out);
 }
 
 TEST_F(WiringFileTest, WiringCommandWarnsForAChipOnlyWhenNotOneToOne)
