@@ -43,8 +43,7 @@ Wiring WiringOptions::Resolve() const
     if (IsStandardStream(file_)) {
         const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, FileKind::WiringFile);
         try {
-            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                     "standard input");
+            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "");
         } catch (const WiringTextError& error) {
             throw Failure(WiringTextErrorText(error));
         }

@@ -439,6 +439,10 @@ TEST_F(ErrorsTest, FilesQuotedChipsAsGivenAndHintsAtSlips)
                      1,
                      {"romwire-cli: \"say \\\"\\\\\\x7f\\\".bin\": the image is 2048 bytes long, but the 27C64 holds "
                       "8192 bytes; --fill-to 27C64 puts a smaller image into it"}});
+    PutText("odd\nboard.txt", "12=A1\nx=A2\n");
+    cases.push_back({{"wiring", "--wiring", "odd\nboard.txt"},
+                     1,
+                     {"romwire-cli: \"odd\\nboard.txt\":2: expected a pin number before \"=\", found \"x\""}});
     cases.push_back({{"remap", "-o", "new.bin", "no\r\tsuch.bin"},
                      1,
                      {"romwire-cli: cannot read \"no\\r\\tsuch.bin\": the file does not exist"}});

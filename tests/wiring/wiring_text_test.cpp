@@ -133,10 +133,10 @@ TEST(ParseWiringText, ErrorsHoldTheSourceAndTheLine)
 TEST(WiringTextErrorText, NamesTheFileAndTheLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"12=A1\n\nbad\n", "board.txt:3: expected PIN=LINE, such as 12=A1, found \"bad\""},
-        {"# x\r\n12=A1\r\nx=A1\r\n", "board.txt:3: expected a pin number before \"=\", found \"x\""},
-        {"12=A1 # ok\n13=Q1 # typo\n", "board.txt:2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
-        {"5=A7\n# again\n05=A6\n", "board.txt:3: expected each pin once, but pin 5 is already wired on line 1"},
+        {"12=A1\n\nbad\n", "\"board.txt\":3: expected PIN=LINE, such as 12=A1, found \"bad\""},
+        {"# x\r\n12=A1\r\nx=A1\r\n", "\"board.txt\":3: expected a pin number before \"=\", found \"x\""},
+        {"12=A1 # ok\n13=Q1 # typo\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
+        {"5=A7\n# again\n05=A6\n", "\"board.txt\":3: expected each pin once, but pin 5 is already wired on line 1"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(WiringTextErrorText(FailureOf<WiringTextError>([&] { ParseWiringText(text, "board.txt"); }).value()),

@@ -74,7 +74,8 @@ PinAssignment ParsePinAssignment(std::string_view text);
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end
 // of a line are ignored; "\r\n" line ends and a UTF-8 byte-order mark at the
 // start, as some editors save them, are accepted. A pin may be given once.
-// Throws WiringTextError with `source` and the line number.
+// Throws WiringTextError with `source` and the line number; `source` is the
+// file's name in UTF-8, or empty for a text read from standard input.
 Wiring ParseWiringText(std::string_view text, std::string_view source);
 
 // Text that ParseWiringText reads back as `wiring`: a comment line, then one

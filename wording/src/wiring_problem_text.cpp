@@ -1,6 +1,8 @@
 #include "wiring_problem_text.h"
 
 #include "byte_count.h"
+#include "path_text.h"
+#include "quoted.h"
 
 #include <string_view>
 
@@ -124,7 +126,8 @@ std::string WiringTextErrorText(const WiringTextError& error)
 {
     if (error.LineNumber() == 0)
         return Expectation(error);
-    return error.Source() + ":" + std::to_string(error.LineNumber()) + ": " + Expectation(error);
+    const std::string place = error.Source().empty() ? std::string("standard input") : Quoted(PathFromUtf8(error.Source()));
+    return place + ":" + std::to_string(error.LineNumber()) + ": " + Expectation(error);
 }
 
 } // namespace romwire
