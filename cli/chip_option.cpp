@@ -23,7 +23,7 @@ void ChipOption::AddTo(CLI::App& command, const std::string& name, const std::st
             [](const std::string& text) {
                 return FindPinoutByPartNumber(text) ? std::string()
                                                     : "expected " + PartNumbersText() + " (or a 27C name of the "
-                                                          "same pinout, such as 27C256), found \"" + text + "\"";
+                                                          "same pinout, such as 27C256), found " + Quoted(text);
             },
             "");
 }

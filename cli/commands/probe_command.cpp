@@ -80,9 +80,8 @@ Command AddProbeCommand(CLI::App& program)
                     return std::string();
                 std::string error = "expected a decimal number from 0 to ";
                 error += std::to_string(std::numeric_limits<std::uint64_t>::max());
-                error += ", found \"";
-                error += text;
-                error += '"';
+                error += ", found ";
+                error += Quoted(text);
                 return error;
             },
             "");

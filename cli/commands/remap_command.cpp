@@ -387,7 +387,7 @@ Command AddRemapCommand(CLI::App& program)
         ->check(
             [](const std::string& text) {
                 return ParseByte(text) ? std::string()
-                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found \"" + text + "\"";
+                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found " + Quoted(text);
             },
             "");
     parser->add_flag("--repeat", options->Repeat,

@@ -443,6 +443,10 @@ TEST_F(ErrorsTest, FilesQuotedChipsAsGivenAndHintsAtSlips)
     cases.push_back({{"wiring", "--wiring", "odd\nboard.txt"},
                      1,
                      {"romwire-cli: \"odd\\nboard.txt\":2: expected a pin number before \"=\", found \"x\""}});
+    cases.push_back({{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed", "1\x1b[2J"},
+                     2,
+                     {"romwire-cli: --seed: expected a decimal number from 0 to 18446744073709551615, found "
+                      "\"1\\x1b[2J\""}});
     cases.push_back({{"remap", "-o", "new.bin", "no\r\tsuch.bin"},
                      1,
                      {"romwire-cli: cannot read \"no\\r\\tsuch.bin\": the file does not exist"}});
