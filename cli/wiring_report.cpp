@@ -17,8 +17,9 @@ WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, std::s
     const std::vector<OneToOneProblem> problems = OneToOneProblems(wiring, chip);
     if (problems.empty())
         return report;
+    const std::string_view name = chipName.empty() ? PinoutName(chip) : chipName;
     const std::string where = PinoutName(chip).empty() ? std::string("for an image of no chip's size")
-                                                       : "on the " + std::string(chipName.empty() ? PinoutName(chip) : chipName);
+                                                       : "on the " + std::string(name);
     std::vector<std::string>& lines = rule == OneToOneRule::Warn ? report.Warnings : report.Errors;
     switch (rule) {
     case OneToOneRule::Warn:

@@ -40,7 +40,7 @@ public:
     // ("7"); empty otherwise.
     const std::string& ReversedPin() const noexcept { return reversedPin_; }
     // For a CPU line written in lower case, such as "a14" in "26=a14" or in
-    // "a14=26", the line as it is written ("A14"); empty otherwise.
+    // "a14=26", the line in capitals ("A14"); empty otherwise.
     const std::string& CapitalLine() const noexcept { return capitalLine_; }
     int Pin() const noexcept { return pin_; }
     int EarlierLine() const noexcept { return earlierLine_; }
