@@ -23,7 +23,7 @@ void ChipOption::AddTo(CLI::App& command, const std::string& name, const std::st
             [](const std::string& text) {
                 return FindPinoutByPartNumber(text) ? std::string()
                                                     : "expected " + PartNumbersText() + " (or a 27C name of the "
-                                                          "same pinout, such as 27C256), found \"" + text + "\"";
+                                                          "same pinout, such as 27C256), found " + Quoted(text);
             },
             "");
 }
@@ -33,6 +33,15 @@ const ChipPinout* ChipOption::Chip() const
     if (partNumber_.empty())
         return nullptr;
     return FindPinoutByPartNumber(partNumber_);
+}
+
+std::string ChipOption::Name() const
+{
+    // The table spells its part numbers in capitals.
+    std::string name = Chip() != nullptr ? partNumber_ : std::string();
+    for (char& c : name)
+        c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    return name;
 }
 
 } // namespace romwire::cli

@@ -23,6 +23,11 @@ public:
     // The chip given, or none when the option was left out.
     const ChipPinout* Chip() const;
 
+    // How messages name the chip given: the part number given, in capitals
+    // as the chip table spells it ("27C256" for "27c256"); empty when none
+    // was given.
+    std::string Name() const;
+
 private:
     std::string partNumber_;
 };

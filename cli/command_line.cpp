@@ -187,6 +187,15 @@ void CheckWords(CLI::Option& option, const CLI::App& program, const CLI::App& co
         ""));
 }
 
+// A pin wired with --pin and then, by mistake, a second pin without it, or
+// with --wiring: a PIN=LINE that names no file.
+void CheckNotPinAssignment(const std::string& value)
+{
+    std::error_code error;
+    if (LooksLikePinAssignment(value) && !std::filesystem::exists(PathFromUtf8(value), error))
+        throw Failure(Quoted(value) + " is no file; did you mean --pin " + value + "?", ExitUsage);
+}
+
 // A file named by the command's positional argument.
 void CheckFileName(CLI::Option& option)
 {
@@ -194,10 +203,7 @@ void CheckFileName(CLI::Option& option)
         [&option](std::string& value) {
             if (value.empty())
                 throw Failure(option.get_name(true) + " needs a file name, not an empty text", ExitUsage);
-            // A pin wired with --pin and then, by mistake, a second pin without it.
-            std::error_code error;
-            if (LooksLikePinAssignment(value) && !std::filesystem::exists(PathFromUtf8(value), error))
-                throw Failure(Quoted(value) + " is no file; did you mean --pin " + value + "?", ExitUsage);
+            CheckNotPinAssignment(value);
             return std::string();
         },
         ""));
@@ -211,10 +217,18 @@ void AddUsageChecks(CLI::App& program, const std::vector<std::string>& words)
         for (CLI::Option* option : command->get_options({})) {
             if (option == command->get_help_ptr())
                 continue;
-            if (option->get_positional())
+            if (option->get_positional()) {
                 CheckFileName(*option);
-            else
-                CheckWords(*option, program, *command, words);
+                continue;
+            }
+            CheckWords(*option, program, *command, words);
+            if (option->check_name("--wiring"))
+                option->transform(CLI::Validator(
+                    [](std::string& value) {
+                        CheckNotPinAssignment(value);
+                        return std::string();
+                    },
+                    ""));
         }
 }
 

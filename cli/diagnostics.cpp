@@ -1,7 +1,6 @@
 #include "diagnostics.h"
 
 #include "file_reason_text.h"
-#include "path_text.h"
 #include "user_error.h"
 #include "wiring_problem_text.h"
 
@@ -27,16 +26,6 @@ void PrintLines(std::string_view prefix, std::string_view message)
 void PrintMessage(std::string_view message) { PrintLines("", message); }
 
 void PrintWarning(std::string_view message) { PrintLines("warning: ", message); }
-
-std::string Quoted(const std::string& text)
-{
-    std::string quoted(1, '"');
-    quoted += text;
-    quoted += '"';
-    return quoted;
-}
-
-std::string Quoted(const std::filesystem::path& path) { return Quoted(PathToUtf8(path)); }
 
 std::string UserErrorText(const UserError& error)
 {

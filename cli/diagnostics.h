@@ -3,6 +3,8 @@
 // How the program speaks to the user: every message on stderr, each line
 // prefixed with the program's name, and the exit status that goes with it.
 
+#include "quoted.h"
+
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -49,11 +51,6 @@ std::string JoinLines(const std::vector<std::string>& lines);
 // The items as a list in a sentence, `last` ("and", "or") before the last
 // one: "X", "X or Y", "X, Y or Z".
 std::string Enumeration(const std::vector<std::string>& items, std::string_view last);
-
-// "\"<path>\"", the way every message names a file, and a text that the
-// user gave.
-std::string Quoted(const std::filesystem::path& path);
-std::string Quoted(const std::string& text);
 
 // An engine failure as the program words it: `cannot read "x.bin": <reason>`
 // for a file that could not be read, `cannot write "x.bin": <reason>` for

@@ -51,7 +51,7 @@ std::string TwoDigits(int pin)
 
 } // namespace
 
-std::string PackageText(const Wiring& wiring, const ChipPinout& chip)
+std::string PackageText(const Wiring& wiring, const ChipPinout& chip, std::string_view name)
 {
     // A column as wide as the chip's longest function ("/OE/VPP") and a blank.
     std::size_t functionWidth = MinFunctionWidth;
@@ -65,7 +65,10 @@ std::string PackageText(const Wiring& wiring, const ChipPinout& chip)
     };
 
     const std::string beside(2 + LineWidth + functionWidth, ' ');
-    std::string text = std::string(chip.DisplayName) + ", seen from above\n\n";
+    // "27C256  32KB": the name given, and the size as the table shows it.
+    std::string text = std::string(name.empty() ? PinoutName(chip) : name)
+                     + std::string(chip.DisplayName.substr(PinoutName(chip).size()))
+                     + ", seen from above\n\n";
     text += row({"CPU", "pin"}, std::string(16, ' '), {"CPU", "pin"});
     text += beside + " +----\\__/----+\n";
     bool rewired = false;

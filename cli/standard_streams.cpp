@@ -4,7 +4,6 @@
 #include "diagnostics.h"
 #include "file_reason_text.h"
 #include "image_file.h"
-#include "path_text.h"
 #include "system_reason.h"
 #include "user_error.h"
 
@@ -18,7 +17,7 @@ bool IsStandardStream(const std::filesystem::path& name) { return name == "-"; }
 
 std::string InputName(const std::filesystem::path& name)
 {
-    return IsStandardStream(name) ? std::string("standard input") : PathToUtf8(name);
+    return IsStandardStream(name) ? std::string("standard input") : Quoted(name);
 }
 
 std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, FileKind what)

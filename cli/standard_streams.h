@@ -20,7 +20,7 @@ namespace romwire::cli {
 // Whether `name` is "-", standard input or output.
 bool IsStandardStream(const std::filesystem::path& name);
 
-// How messages name `name`: "standard input" for "-", else the name itself.
+// How messages name `name`: "standard input" for "-", else the name quoted.
 std::string InputName(const std::filesystem::path& name);
 
 // Reads standard input whole: at most maxSize bytes, `what` naming such

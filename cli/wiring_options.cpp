@@ -43,8 +43,7 @@ Wiring WiringOptions::Resolve() const
     if (IsStandardStream(file_)) {
         const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, FileKind::WiringFile);
         try {
-            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()),
-                                     "standard input");
+            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "");
         } catch (const WiringTextError& error) {
             throw Failure(WiringTextErrorText(error));
         }
@@ -70,7 +69,7 @@ Wiring WiringOptions::Resolve() const
     return wiring;
 }
 
-Wiring WiringOptions::ResolveFor(const ChipPinout* chip) const
+Wiring WiringOptions::ResolveFor(const ChipPinout* chip, std::string_view chipName) const
 {
     Wiring wiring = Resolve();
     if (chip == nullptr) {
@@ -83,7 +82,7 @@ Wiring WiringOptions::ResolveFor(const ChipPinout* chip) const
             throw Failure(JoinLines(errors));
         return wiring;
     }
-    const WiringReport report = CheckWiringFor(wiring, *chip, "", OneToOneRule::Warn);
+    const WiringReport report = CheckWiringFor(wiring, *chip, chipName, "", OneToOneRule::Warn);
     if (!report.Errors.empty())
         throw Failure(JoinLines(report.Errors));
     if (!report.Warnings.empty())

@@ -35,8 +35,9 @@ public:
     // throws Failure (exit 1) with every error, and a wiring that is not
     // one-to-one on it is warned about. Without a chip (nullptr) only a pin
     // on no package (0, or beyond the largest) is an error, since what a pin
-    // carries depends on the chip.
-    Wiring ResolveFor(const ChipPinout* chip) const;
+    // carries depends on the chip. Messages name the chip `chipName`, as
+    // the user named it.
+    Wiring ResolveFor(const ChipPinout* chip, std::string_view chipName) const;
 
 private:
     std::filesystem::path file_;

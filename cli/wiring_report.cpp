@@ -5,20 +5,21 @@
 
 namespace romwire::cli {
 
-WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, const std::string& subject,
-                            OneToOneRule rule)
+WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, std::string_view chipName,
+                            const std::string& subject, OneToOneRule rule)
 {
     WiringReport report;
     for (const WiringError& error : WiringErrors(wiring, chip))
-        report.Errors.push_back(subject + WiringErrorText(error));
+        report.Errors.push_back(subject + WiringErrorTextFor(error, chipName));
     if (!report.Errors.empty())
         return report;
 
     const std::vector<OneToOneProblem> problems = OneToOneProblems(wiring, chip);
     if (problems.empty())
         return report;
+    const std::string_view name = chipName.empty() ? PinoutName(chip) : chipName;
     const std::string where = PinoutName(chip).empty() ? std::string("for an image of no chip's size")
-                                                       : "on the " + std::string(PinoutName(chip));
+                                                       : "on the " + std::string(name);
     std::vector<std::string>& lines = rule == OneToOneRule::Warn ? report.Warnings : report.Errors;
     switch (rule) {
     case OneToOneRule::Warn:

@@ -7,6 +7,7 @@
 #include "wiring.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace romwire::cli {
@@ -22,9 +23,11 @@ struct WiringReport {
     std::vector<std::string> Warnings; // complete lines
 };
 
-// Checks `wiring` for `chip` (AnySizePinout: an image of no chip's size).
-// `subject` starts every line, such as "rom.bin: ", or is empty.
-WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, const std::string& subject,
-                            OneToOneRule rule);
+// Checks `wiring` for `chip` (AnySizePinout: an image of no chip's size),
+// named `chipName` as the user named it, or by its first part number when
+// that is empty. `subject` starts every line, such as "\"rom.bin\": ", or is
+// empty.
+WiringReport CheckWiringFor(const Wiring& wiring, const ChipPinout& chip, std::string_view chipName,
+                            const std::string& subject, OneToOneRule rule);
 
 } // namespace romwire::cli

@@ -29,11 +29,11 @@ ROMWIRE_BUILD_PACKAGES=(
 
 # What the tests take beyond that: a virtual X server to type on with XTEST,
 # the font the window is measured in, the validators of the desktop entry,
-# the metainfo and the manual pages, and Qt's SVG module to check the icon
-# pictures against their SVG.
+# the metainfo and the manual pages, Qt's SVG module to check the icon
+# pictures against their SVG, and xxd, which the README's examples use.
 ROMWIRE_TEST_PACKAGES=(
     xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core
-    desktop-file-utils appstream groff-base qt6-svg-dev
+    desktop-file-utils appstream groff-base qt6-svg-dev xxd
 )
 
 # What the Windows build of all but the window takes, and running its tests:

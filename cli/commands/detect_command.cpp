@@ -44,9 +44,8 @@ struct ImagePair {
 };
 
 // Reads both images, once, and makes every check that needs no search: both
-// images readable, the output writable, and a size that gives a chip (or
-// --any-size). Images of two sizes are left to the detection, whose reason
-// says it all.
+// images readable, the output writable, images of one size (else both named
+// with their sizes), and a size that gives a chip (or --any-size).
 ImagePair ReadAndCheck(const DetectOptions& options)
 {
     CheckStandardInputOnce(std::array{options.CpuImage, options.ChipImage});
@@ -65,11 +64,15 @@ ImagePair ReadAndCheck(const DetectOptions& options)
     // An image that was read is never empty.
     const std::size_t size = images.Cpu.size();
     const std::string both = InputName(options.CpuImage) + " and " + InputName(options.ChipImage);
+    if (size != 0 && !images.Chip.empty() && size != images.Chip.size())
+        errors.push_back(InputName(options.CpuImage) + ", the CPU image, is " + ByteCount(size) + " long and "
+                         + InputName(options.ChipImage) + ", the chip image, " + ByteCount(images.Chip.size())
+                         + "; a wiring keeps the size, so none can turn one into the other");
     if (size != 0 && size == images.Chip.size()) {
         const ChipPinout* bySize = FindPinoutBySize(std::int64_t(size));
         const ChipPinout* named = options.Chip.Chip();
         if (named != nullptr && named != bySize)
-            errors.push_back(both + " are " + ByteCount(size) + " long, but the " + std::string(PinoutName(*named))
+            errors.push_back(both + " are " + ByteCount(size) + " long, but the " + options.Chip.Name()
                              + " holds " + ByteCount(std::size_t(named->Size)));
         else if (bySize == nullptr && !options.AnySize)
             errors.push_back(both + " are " + ByteCount(size) + " long, which is no chip's size ("

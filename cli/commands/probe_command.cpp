@@ -1,3 +1,4 @@
+#include "binary_output.h"
 #include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
@@ -43,6 +44,7 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text)
 
 void WriteProbe(const ProbeOptions& options)
 {
+    CheckBinaryOutput(options.Output);
     const std::uint64_t seed = options.Seed.empty() ? DefaultSeed : *ParseSeed(options.Seed);
     const std::vector<std::uint8_t> probe = MakeProbeImage(options.Chip.Chip()->AddressLineCount, seed);
     try {
@@ -78,9 +80,8 @@ Command AddProbeCommand(CLI::App& program)
                     return std::string();
                 std::string error = "expected a decimal number from 0 to ";
                 error += std::to_string(std::numeric_limits<std::uint64_t>::max());
-                error += ", found \"";
-                error += text;
-                error += '"';
+                error += ", found ";
+                error += Quoted(text);
                 return error;
             },
             "");

@@ -1,6 +1,7 @@
 // remap: every image of the command checked, and remapped in memory, before
 // the first output is written, so that a refused batch has written nothing.
 
+#include "binary_output.h"
 #include "byte_count.h"
 #include "chip_option.h"
 #include "chip_pinouts.h"
@@ -9,7 +10,6 @@
 #include "diagnostics.h"
 #include "output_rules.h"
 #include "path_option.h"
-#include "path_text.h"
 #include "pin_wiring.h"
 #include "remap_plan.h"
 #include "standard_streams.h"
@@ -43,6 +43,7 @@ struct RemapRequest {
     bool AnySize = false; // remap images of no chip's size as the engine does
     const ChipPinout* Chip = nullptr;   // --chip: the chip every image must be for
     const ChipPinout* FillTo = nullptr; // --fill-to: the bigger chip that smaller images are put into
+    std::string ChipName;               // --chip's or --fill-to's part number, as given
     std::uint8_t Pad = 0xFF;            // what fills the rest of the bigger chip
     bool Repeat = false;                // fill it with copies of the image instead
 };
@@ -94,7 +95,7 @@ std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const
     }
     const auto [earlier, first] = inputOfOutput.emplace(named->lexically_normal(), input);
     if (!first) {
-        found.Errors.push_back(PathToUtf8(earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
+        found.Errors.push_back(Quoted(earlier->second) + " and " + Quoted(input) + " would both be written to "
                                + Quoted(*named));
         return std::nullopt;
     }
@@ -117,7 +118,7 @@ std::optional<std::vector<std::uint8_t>> ReadAndFill(const RemapRequest& request
         return image;
     const std::size_t size = image.size();
     const std::string subject = InputName(input) + ": ";
-    const std::string chip(PinoutName(*request.FillTo));
+    const std::string& chip = request.ChipName;
     if (size > std::size_t(request.FillTo->Size)) {
         found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, more than the " + chip
                                + " holds, so it cannot be filled to it");
@@ -143,7 +144,7 @@ const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, cons
 {
     const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
     if (request.Chip && request.Chip != chip) {
-        const std::string name(PinoutName(*request.Chip));
+        const std::string& name = request.ChipName;
         const bool smaller = size < std::size_t(request.Chip->Size);
         found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, but the " + name + " holds "
                                + ByteCount(std::size_t(request.Chip->Size))
@@ -172,7 +173,10 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std:
     const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                             : request.Strict ? OneToOneRule::Refuse
                                              : OneToOneRule::Warn;
-    const WiringReport report = CheckWiringFor(request.Stated, chip, subject, rule);
+    // The chip of --chip or --fill-to is named as given; one chosen by size, by its first part number.
+    const bool named = &chip == request.Chip || &chip == request.FillTo;
+    const WiringReport report =
+        CheckWiringFor(request.Stated, chip, named ? request.ChipName : std::string(), subject, rule);
     found.Warnings.insert(found.Warnings.end(), report.Warnings.begin(), report.Warnings.end());
     found.Errors.insert(found.Errors.end(), report.Errors.begin(), report.Errors.end());
     if (!report.Errors.empty())
@@ -241,7 +245,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     const bool rewired = std::any_of(jobs.begin(), jobs.end(), [](const RemapJob& job) { return job.Rewired; });
     if (!jobs.empty() && !rewired)
         found.Warnings.push_back(std::string("no pin is rewired: every pin keeps its native line, so each output is ")
-                                 + (request.FillTo ? "its input filled to the " + std::string(PinoutName(*request.FillTo))
+                                 + (request.FillTo ? "its input filled to the " + request.ChipName
                                                    : std::string("a copy of its input")));
 
     if (!found.Warnings.empty())
@@ -303,8 +307,8 @@ void CheckFilling(const RemapOptions& options)
                       "first bytes",
                       ExitUsage);
     if (fillTo != nullptr && options.Chip.Chip() != nullptr && options.Chip.Chip() != fillTo)
-        throw Failure("--chip names the " + std::string(PinoutName(*options.Chip.Chip())) + " and --fill-to the "
-                          + std::string(PinoutName(*fillTo)) + "; give one chip",
+        throw Failure("--chip names the " + options.Chip.Name() + " and --fill-to the " + options.FillTo.Name()
+                          + "; give one chip",
                       ExitUsage);
 }
 
@@ -318,6 +322,7 @@ void Remap(const RemapOptions& options)
         throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
+    CheckBinaryOutput(options.Output);
     std::vector<std::filesystem::path> reads = options.Inputs;
     reads.push_back(options.Wiring.File());
     CheckStandardInputOnce(reads);
@@ -337,6 +342,7 @@ void Remap(const RemapOptions& options)
     request.AnySize = options.AnySize;
     request.Chip = options.Chip.Chip();
     request.FillTo = options.FillTo.Chip();
+    request.ChipName = request.FillTo ? options.FillTo.Name() : options.Chip.Name();
     if (!options.Pad.empty())
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
@@ -381,7 +387,7 @@ Command AddRemapCommand(CLI::App& program)
         ->check(
             [](const std::string& text) {
                 return ParseByte(text) ? std::string()
-                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found \"" + text + "\"";
+                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found " + Quoted(text);
             },
             "");
     parser->add_flag("--repeat", options->Repeat,

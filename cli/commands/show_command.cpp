@@ -18,7 +18,7 @@ struct ShowOptions {
 void Show(const ShowOptions& options)
 {
     const ChipPinout& chip = *options.Chip.Chip();
-    WriteStandardOutput(PackageText(options.Wiring.ResolveFor(&chip), chip));
+    WriteStandardOutput(PackageText(options.Wiring.ResolveFor(&chip, options.Chip.Name()), chip, options.Chip.Name()));
 }
 
 } // namespace

@@ -8,6 +8,11 @@
 #if defined(_WIN32)
 #include <windows.h>
 #endif
+#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace romwire::test {
 namespace {
@@ -151,6 +156,61 @@ TEST_F(ConventionsTest, ARemapThatRewiresNothingSaysSo)
         EXPECT_EQ(Read("chip.bin"), image);
     }
 }
+
+#if defined(__linux__)
+// Runs romwire-cli in `folder` with its standard output on a new
+// pseudo-terminal, as in a shell's window: its exit status and what it wrote
+// to standard error.
+std::pair<int, std::string> RunOnTerminal(const std::vector<std::string>& args, const std::filesystem::path& folder)
+{
+    const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+    int errors[2];
+    if (terminal < 0 || ::grantpt(terminal) != 0 || ::unlockpt(terminal) != 0 || ::pipe(errors) != 0)
+        throw std::runtime_error("no pseudo-terminal");
+    const std::string side = ::ptsname(terminal);
+    std::vector<std::string> words = {ROMWIRE_CLI_PATH};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int out = ::open(side.c_str(), O_RDWR | O_NOCTTY);
+        if (out < 0 || ::dup2(out, 1) < 0 || ::dup2(errors[1], 2) < 0 || ::chdir(folder.c_str()) != 0)
+            ::_exit(127);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(errors[1]);
+    std::string err;
+    char block[4096];
+    for (ssize_t got; (got = ::read(errors[0], block, sizeof block)) > 0;)
+        err.append(block, std::size_t(got));
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(errors[0]);
+    ::close(terminal);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+// An image is not written to a terminal, before anything is read; a wiring,
+// which is text, is.
+TEST_F(ConventionsTest, AnImageIsNotWrittenToATerminal)
+{
+    const std::string refused = "romwire-cli: -o - writes the image's bytes to standard output, which is a terminal "
+                                "here; give -o FILE, or send standard output into a pipe or a file\n";
+    const std::vector<std::vector<std::string>> images = {{"remap", "-o", "-", "missing.bin"},
+                                                          {"probe", "--chip", "2716", "-o", "-"}};
+    for (const std::vector<std::string>& args : images) {
+        const auto [status, err] = RunOnTerminal(args, folder.Path());
+        EXPECT_EQ(status, 2) << args[0];
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1), refused) << args[0];
+    }
+    const auto [status, err] = RunOnTerminal({"wiring", "--pin", "11=A0"}, folder.Path());
+    EXPECT_EQ(status, 0) << err;
+}
+#endif
 
 } // namespace
 } // namespace romwire::test

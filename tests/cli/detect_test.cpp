@@ -165,7 +165,7 @@ TEST_F(DetectTest, StructuredImagesNameTheirAmbiguousLinesAndGiveAWiringThatFits
                                   "among their pins\n";
         for (const std::string& line : groupLines)
             expectedErr += "romwire-cli: warning:   " + line + "\n";
-        expectedErr += "romwire-cli: warning: every one of them remaps cpu.bin into chip.bin, but another image may "
+        expectedErr += "romwire-cli: warning: every one of them remaps \"cpu.bin\" into \"chip.bin\", but another image may "
                        "need the board's own wiring; detect from a probe image (romwire-cli probe) to tell these "
                        "lines apart\n";
         EXPECT_EQ(lastErr, expectedErr);

@@ -60,41 +60,41 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
     const std::vector<ErrorCase> cases = {
         {{"remap", "--pin", "1=A3", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: pin 1 is VPP on the 27C040", "romwire-cli: nothing was written"}},
-        {{"remap", "--pin", "30=A3", "-o", "new.bin", "small.bin"}, 1, {"romwire-cli: small.bin: pin 30 is NC on the 27C010"}},
-        {{"remap", "--pin", "31=A3", "-o", "old.bin", "small.bin"}, 1, {"romwire-cli: small.bin: pin 31 is /PGM on the 27C010"}},
+         {"romwire-cli: \"game.bin\": pin 1 is VPP on the 27C040", "romwire-cli: nothing was written"}},
+        {{"remap", "--pin", "30=A3", "-o", "new.bin", "small.bin"}, 1, {"romwire-cli: \"small.bin\": pin 30 is NC on the 27C010"}},
+        {{"remap", "--pin", "31=A3", "-o", "old.bin", "small.bin"}, 1, {"romwire-cli: \"small.bin\": pin 31 is /PGM on the 27C010"}},
         {{"remap", "--pin", "5=D3", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: pin 5 is address pin A7, so it cannot take data line D3"}},
+         {"romwire-cli: \"game.bin\": pin 5 is address pin A7, so it cannot take data line D3"}},
         {{"remap", "--pin", "13=A2", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: pin 13 is data pin D0, so it cannot take address line A2"}},
+         {"romwire-cli: \"game.bin\": pin 13 is data pin D0, so it cannot take address line A2"}},
         {{"remap", "--pin", "5=A17", "-o", "new.bin", "small.bin"},
          1,
-         {"romwire-cli: small.bin: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
+         {"romwire-cli: \"small.bin\": pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
         {{"remap", "--pin", "33=A1", "--pin", "0=A2", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: pin 0 is not on the 32-pin package, whose pins are 1 to 32",
-          "romwire-cli: game.bin: pin 33 is not on the 32-pin package, whose pins are 1 to 32"}},
+         {"romwire-cli: \"game.bin\": pin 0 is not on the 32-pin package, whose pins are 1 to 32",
+          "romwire-cli: \"game.bin\": pin 33 is not on the 32-pin package, whose pins are 1 to 32"}},
         {{"remap", "--pin", "16=A1", "--pin", "22=A2", "--pin", "24=D1", "--pin", "32=D2", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: pin 16 is GND on the 27C040", "romwire-cli: game.bin: pin 22 is /CE on the 27C040",
-          "romwire-cli: game.bin: pin 24 is /OE on the 27C040", "romwire-cli: game.bin: pin 32 is VCC on the 27C040"}},
+         {"romwire-cli: \"game.bin\": pin 16 is GND on the 27C040", "romwire-cli: \"game.bin\": pin 22 is /CE on the 27C040",
+          "romwire-cli: \"game.bin\": pin 24 is /OE on the 27C040", "romwire-cli: \"game.bin\": pin 32 is VCC on the 27C040"}},
         // The smaller packages: their own pin numbers and functions.
         {{"remap", "--pin", "1=A3", "--pin", "22=A2", "--pin", "14=A1", "-o", "new.bin", "27256.bin"},
          1,
-         {"romwire-cli: 27256.bin: pin 1 is VPP on the 27256", "romwire-cli: 27256.bin: pin 14 is GND on the 27256",
-          "romwire-cli: 27256.bin: pin 22 is /OE on the 27256"}},
+         {"romwire-cli: \"27256.bin\": pin 1 is VPP on the 27256", "romwire-cli: \"27256.bin\": pin 14 is GND on the 27256",
+          "romwire-cli: \"27256.bin\": pin 22 is /OE on the 27256"}},
         {{"remap", "--pin", "18=A1", "--pin", "21=A2", "--pin", "25=A3", "-o", "new.bin", "2716.bin"},
          1,
-         {"romwire-cli: 2716.bin: pin 18 is /CE/PGM on the 2716", "romwire-cli: 2716.bin: pin 21 is VPP on the 2716",
-          "romwire-cli: 2716.bin: pin 25 is not on the 24-pin package, whose pins are 1 to 24"}},
+         {"romwire-cli: \"2716.bin\": pin 18 is /CE/PGM on the 2716", "romwire-cli: \"2716.bin\": pin 21 is VPP on the 2716",
+          "romwire-cli: \"2716.bin\": pin 25 is not on the 24-pin package, whose pins are 1 to 24"}},
         {{"remap", "--pin", "8=A11", "-o", "new.bin", "2716.bin"},
          1,
-         {"romwire-cli: 2716.bin: pin 8 cannot take A11: the 2716 has address lines A0 to A10 only"}},
+         {"romwire-cli: \"2716.bin\": pin 8 cannot take A11: the 2716 has address lines A0 to A10 only"}},
         {{"remap", "--chip", "27C080", "--pin", "24=D0", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: the image is 524288 bytes long, but the 27C080 holds 1048576 bytes; --fill-to "
+         {"romwire-cli: \"game.bin\": the image is 524288 bytes long, but the 27C080 holds 1048576 bytes; --fill-to "
           "27C080 puts a smaller image into it"}},
         {{"show", "--chip", "27C020", "--pin", "31=A3"}, 1, {"romwire-cli: pin 31 is /PGM on the 27C020"}},
         {{"wiring", "--chip", "27c010", "--pin", "5=A17"},
@@ -113,19 +113,19 @@ TEST_F(ErrorsTest, WiringThatIsNotOneToOne)
     const std::vector<ErrorCase> cases = {
         {{"remap", "--strict", "--pin", "5=A6", "--pin", "13=D1", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: the wiring is not one-to-one on the 27C040, which --strict refuses:",
-          "romwire-cli: game.bin:   A6 reaches pins 5 and 6", "romwire-cli: game.bin:   A7 reaches no pin",
-          "romwire-cli: game.bin:   D0 reaches no pin", "romwire-cli: game.bin:   D1 reaches pins 13 and 14",
+         {"romwire-cli: \"game.bin\": the wiring is not one-to-one on the 27C040, which --strict refuses:",
+          "romwire-cli: \"game.bin\":   A6 reaches pins 5 and 6", "romwire-cli: \"game.bin\":   A7 reaches no pin",
+          "romwire-cli: \"game.bin\":   D0 reaches no pin", "romwire-cli: \"game.bin\":   D1 reaches pins 13 and 14",
           "romwire-cli: nothing was written"}},
         {{"remap", "--inverse", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
          1,
-         {"romwire-cli: game.bin: --inverse needs a one-to-one wiring, and this one is not one-to-one on the 27C040:",
-          "romwire-cli: game.bin:   A6 reaches pins 5 and 6", "romwire-cli: game.bin:   A7 reaches no pin"}},
+         {"romwire-cli: \"game.bin\": --inverse needs a one-to-one wiring, and this one is not one-to-one on the 27C040:",
+          "romwire-cli: \"game.bin\":   A6 reaches pins 5 and 6", "romwire-cli: \"game.bin\":   A7 reaches no pin"}},
         {{"remap", "--inverse", "--any-size", "--pin", "12=A5", "-o", "new.bin", "odd.bin"},
          1,
-         {"romwire-cli: odd.bin: --inverse needs a one-to-one wiring, and this one is not one-to-one for an image of "
+         {"romwire-cli: \"odd.bin\": --inverse needs a one-to-one wiring, and this one is not one-to-one for an image of "
           "no chip's size:",
-          "romwire-cli: odd.bin:   A0 reaches no pin", "romwire-cli: odd.bin:   A5 reaches pins 7 and 12"}},
+          "romwire-cli: \"odd.bin\":   A0 reaches no pin", "romwire-cli: \"odd.bin\":   A5 reaches pins 7 and 12"}},
     };
     for (const ErrorCase& c : cases)
         Check(c);
@@ -136,12 +136,12 @@ TEST_F(ErrorsTest, ImagesAndFiles)
     const std::vector<ErrorCase> cases = {
         {{"remap", "-o", "new.bin", "odd.bin"},
          1,
-         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
+         {"romwire-cli: \"odd.bin\": the image is 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
           "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size remaps it all the same",
           "romwire-cli: nothing was written"}},
         {{"remap", "--any-size", "--pin", "12=A10", "--pin", "23=A0", "-o", "new.bin", "odd.bin"},
          1,
-         {"romwire-cli: odd.bin: the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
+         {"romwire-cli: \"odd.bin\": the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
           "image's end",
           "romwire-cli: nothing was written"}},
         {{"remap", "-o", "new.bin", "missing.bin"}, 1, {"romwire-cli: cannot read \"missing.bin\": the file does not exist"}},
@@ -176,7 +176,7 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
          {"romwire-cli: the output folder \"game.bin\" is not a folder"}},
         {{"remap", "--output-dir", "out", "game.bin", "sub/game.bin"},
          1,
-         {"romwire-cli: game.bin and sub/game.bin would both be written to \"" + InFolder("out", "game.bin")
+         {"romwire-cli: \"game.bin\" and \"sub/game.bin\" would both be written to \"" + InFolder("out", "game.bin")
           + "\""}},
         {{"remap", "--output-dir", "sub", "small.bin", "sub/game.bin"},
          1,
@@ -185,17 +185,17 @@ TEST_F(ErrorsTest, BatchChecksEveryImageBeforeWritingAny)
         // The last image is the only one at fault; the first is not written either.
         {{"remap", "--output-dir", "out", "small.bin", "game.bin", "odd.bin", "missing.bin"},
          1,
-         {"romwire-cli: odd.bin: the image is 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
+         {"romwire-cli: \"odd.bin\": the image is 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
           "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size remaps it all the same",
           "romwire-cli: cannot read \"missing.bin\": the file does not exist", "romwire-cli: nothing was written"}},
         {{"remap", "--pin", "31=A3", "--output-dir", "out", "game.bin", "small.bin"},
          1,
-         {"romwire-cli: small.bin: pin 31 is /PGM on the 27C010"}},
+         {"romwire-cli: \"small.bin\": pin 31 is /PGM on the 27C010"}},
         // Only the engine's passes show that the wiring moves bytes out of
         // the odd image; they run before anything is written.
         {{"remap", "--any-size", "--pin", "12=A10", "--pin", "23=A0", "--output-dir", "out", "small.bin", "odd.bin"},
          1,
-         {"romwire-cli: odd.bin: the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
+         {"romwire-cli: \"odd.bin\": the wiring does not fit this image of 1000 bytes: it moves bytes beyond the "
           "image's end",
           "romwire-cli: nothing was written"}},
     };
@@ -235,7 +235,8 @@ TEST_F(ErrorsTest, DetectFindsNoWiring)
          {"romwire-cli: no wiring of the address and data lines turns the CPU image into the chip image"}},
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "small.bin", "-o", "board.txt"},
          1,
-         {"romwire-cli: the CPU image is 524288 bytes long and the chip image 131072 bytes; a wiring keeps the size, "
+         {"romwire-cli: \"game.bin\", the CPU image, is 524288 bytes long and \"small.bin\", the chip image, 131072 "
+          "bytes; a wiring keeps the size, "
           "so none can turn one into the other",
           "romwire-cli: nothing was written"}},
     };
@@ -248,7 +249,7 @@ TEST_F(ErrorsTest, DetectAndProbeImagesAndOutputs)
     const std::vector<ErrorCase> cases = {
         {{"detect", "--cpu-image", "odd.bin", "--chip-image", "odd.bin", "-o", "board.txt"},
          1,
-         {"romwire-cli: odd.bin and odd.bin are 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
+         {"romwire-cli: \"odd.bin\" and \"odd.bin\" are 1000 bytes long, which is no chip's size (2048, 4096, 8192, 16384, "
           "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size detects their wiring all the same",
           "romwire-cli: nothing was written"}},
         {{"detect", "--any-size", "--cpu-image", "odd.bin", "--chip-image", "odd.bin"},
@@ -289,12 +290,12 @@ TEST_F(ErrorsTest, FillingABiggerChip)
     const std::vector<ErrorCase> cases = {
         {{"remap", "--fill-to", "27C010", "--repeat", "-o", "new.bin", "odd.bin"},
          1,
-         {"romwire-cli: odd.bin: --repeat fills the 27C010 with whole copies of the image, so it needs an image of a "
+         {"romwire-cli: \"odd.bin\": --repeat fills the 27C010 with whole copies of the image, so it needs an image of a "
           "power of two bytes, and this one is 1000 bytes long",
           "romwire-cli: nothing was written"}},
         {{"remap", "--fill-to", "27256", "-o", "new.bin", "small.bin"},
          1,
-         {"romwire-cli: small.bin: the image is 131072 bytes long, more than the 27256 holds, so it cannot be filled "
+         {"romwire-cli: \"small.bin\": the image is 131072 bytes long, more than the 27256 holds, so it cannot be filled "
           "to it",
           "romwire-cli: nothing was written"}},
         {{"remap", "--fill-to", "27C040", "--inverse", "-o", "new.bin", "small.bin"},
@@ -386,4 +387,72 @@ TEST_F(ErrorsTest, UsageErrors)
 }
 
 } // namespace
+// The same words everywhere: every file named quoted, with its control
+// characters escaped; a chip named as the user named it; a hint where a
+// user slips.
+TEST_F(ErrorsTest, FilesQuotedChipsAsGivenAndHintsAtSlips)
+{
+    PutText("board.txt", "11=A0\n");
+    std::vector<ErrorCase> cases = {
+        {{"show", "--chip", "27c256", "--pin", "1=A3"}, 1, {"romwire-cli: pin 1 is VPP on the 27C256"}},
+        {{"remap", "--chip", "27C256", "--pin", "1=A3", "-o", "new.bin", "27256.bin"},
+         1,
+         {"romwire-cli: \"27256.bin\": pin 1 is VPP on the 27C256"}},
+        {{"remap", "--chip", "27C64", "-o", "new.bin", "2716.bin"},
+         1,
+         {"romwire-cli: \"2716.bin\": the image is 2048 bytes long, but the 27C64 holds 8192 bytes; --fill-to 27C64 "
+          "puts a smaller image into it"}},
+        {{"remap", "--fill-to", "27c256", "--repeat", "-o", "new.bin", "odd.bin"},
+         1,
+         {"romwire-cli: \"odd.bin\": --repeat fills the 27C256 with whole copies of the image, so it needs an image "
+          "of a power of two bytes, and this one is 1000 bytes long"}},
+        {{"remap", "--chip", "27C256", "--fill-to", "27C512", "-o", "new.bin", "2716.bin"},
+         2,
+         {"romwire-cli: --chip names the 27C256 and --fill-to the 27C512; give one chip"}},
+        {{"detect", "--chip", "27C16", "--cpu-image", "27256.bin", "--chip-image", "27256.bin", "-o", "board.txt"},
+         1,
+         {"romwire-cli: \"27256.bin\" and \"27256.bin\" are 32768 bytes long, but the 27C16 holds 2048 bytes"}},
+        {{"wiring", "--pin", "a14=26"},
+         2,
+         {"romwire-cli: --pin: expected a pin number before \"=\", found \"a14\"; pins come first: 26=A14"}},
+        {{"wiring", "--pin", "26=a14"},
+         2,
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"a14\"; lines are "
+          "written in capitals: A14"}},
+        {{"remap", "--wiring", "26=A14", "-o", "new.bin", "27256.bin"},
+         2,
+         {"romwire-cli: \"26=A14\" is no file; did you mean --pin 26=A14?"}},
+        {{"wiring", "--wiring", "board.txt", "-o", "board.txt"},
+         1,
+         {"romwire-cli: the output \"board.txt\" would replace the wiring file \"board.txt\"; name an output elsewhere",
+          "romwire-cli: nothing was written"}},
+    };
+#if !defined(_WIN32)
+    // Names that Windows does not allow.
+    PutImage("two\nlines\x1b[7m.bin", 2048, 8);
+    PutImage("say \"\\\x7f\".bin", 2048, 9);
+    cases.push_back({{"remap", "--pin", "25=A3", "-o", "new.bin", "two\nlines\x1b[7m.bin"},
+                     1,
+                     {"romwire-cli: \"two\\nlines\\x1b[7m.bin\": pin 25 is not on the 24-pin package, whose pins are 1 "
+                      "to 24"}});
+    cases.push_back({{"remap", "--chip", "27C64", "-o", "new.bin", "say \"\\\x7f\".bin"},
+                     1,
+                     {"romwire-cli: \"say \\\"\\\\\\x7f\\\".bin\": the image is 2048 bytes long, but the 27C64 holds "
+                      "8192 bytes; --fill-to 27C64 puts a smaller image into it"}});
+    PutText("odd\nboard.txt", "12=A1\nx=A2\n");
+    cases.push_back({{"wiring", "--wiring", "odd\nboard.txt"},
+                     1,
+                     {"romwire-cli: \"odd\\nboard.txt\":2: expected a pin number before \"=\", found \"x\""}});
+    cases.push_back({{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed", "1\x1b[2J"},
+                     2,
+                     {"romwire-cli: --seed: expected a decimal number from 0 to 18446744073709551615, found "
+                      "\"1\\x1b[2J\""}});
+    cases.push_back({{"remap", "-o", "new.bin", "no\r\tsuch.bin"},
+                     1,
+                     {"romwire-cli: cannot read \"no\\r\\tsuch.bin\": the file does not exist"}});
+#endif
+    for (const ErrorCase& c : cases)
+        Check(c);
+}
+
 } // namespace romwire::test

@@ -80,7 +80,7 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
         {"--inverse undid an image whose bytes had overwritten each other",
          {"remap", "--inverse", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"},
          1,
-         {"romwire-cli: large.bin: --inverse cannot undo the remap of an image over 1048576 bytes: only that many "
+         {"romwire-cli: \"large.bin\": --inverse cannot undo the remap of an image over 1048576 bytes: only that many "
           "addresses exist, so its bytes overwrite each other"}},
     };
 #if !defined(_WIN32)
@@ -200,7 +200,7 @@ TEST_F(RegressionsTest, ABatchThatFailsHalfwaySaysWhatWasWritten)
                            FileSizeLimit(200000));
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "romwire-cli: cannot write \"out/b.bin\": file too large\n"
-                       "romwire-cli: nothing was written for b.bin, but the output before it was written\n");
+                       "romwire-cli: nothing was written for \"b.bin\", but the output before it was written\n");
     EXPECT_EQ(Read("out/game.bin"), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"b.bin", "board.txt", "game.bin", "hard.bin", "loop", "out",
                                                           "soft.bin", "w.fifo", "x"}));
@@ -255,7 +255,7 @@ TEST_F(RegressionsTest, WhatWasRefusedBeforeIsTaken)
     // One byte was "1 bytes".
     WriteFile(folder / "one.bin", {0x42});
     EXPECT_EQ(Run({"remap", "-o", "out.bin", "one.bin"}).Err,
-              "romwire-cli: one.bin: the image is 1 byte long, which is no chip's size (2048, 4096, 8192, 16384, "
+              "romwire-cli: \"one.bin\": the image is 1 byte long, which is no chip's size (2048, 4096, 8192, 16384, "
               "32768, 65536, 131072, 262144, 524288 or 1048576 bytes); --any-size remaps it all the same\nromwire-cli: nothing was written\n");
 }
 
@@ -265,7 +265,7 @@ TEST_F(RegressionsTest, AddressesFoldedAboveOneMebibyteAreTold)
     WriteFile(folder / "large.bin", large);
     const CliRun run = Run({"remap", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Err, "romwire-cli: warning: large.bin: only the first 1048576 bytes of addresses exist (A0 to A19), "
+    EXPECT_EQ(run.Err, "romwire-cli: warning: \"large.bin\": only the first 1048576 bytes of addresses exist (A0 to A19), "
                        "so the bytes from address 1048576 on land on those below them: 3 bytes were overwritten\n");
     EXPECT_EQ(Read("out.bin"), ChipImage(large, {{12, "A1"}, {11, "A0"}}));
 }

@@ -54,12 +54,12 @@ TEST_F(RemapTest, NotOneToOneWarnsAndRemapsAsWired)
     const PinLines wiring = {{5, "A6"}, {17, "D4"}}; // pin 5 is A7's, pin 17 is D3's
     const CliRun run = Run(Args({"remap", "-o", "chip.bin", "game.bin"}, PinArguments(wiring)));
     ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "romwire-cli: warning: game.bin: the wiring is not one-to-one on the 27C020, so the output "
+    EXPECT_EQ(run.Err, "romwire-cli: warning: \"game.bin\": the wiring is not one-to-one on the 27C020, so the output "
                        "loses bytes or bits (--strict refuses such a wiring):\n"
-                       "romwire-cli: warning: game.bin:   A6 reaches pins 5 and 6\n"
-                       "romwire-cli: warning: game.bin:   A7 reaches no pin\n"
-                       "romwire-cli: warning: game.bin:   D3 reaches no pin\n"
-                       "romwire-cli: warning: game.bin:   D4 reaches pins 17 and 18\n");
+                       "romwire-cli: warning: \"game.bin\":   A6 reaches pins 5 and 6\n"
+                       "romwire-cli: warning: \"game.bin\":   A7 reaches no pin\n"
+                       "romwire-cli: warning: \"game.bin\":   D3 reaches no pin\n"
+                       "romwire-cli: warning: \"game.bin\":   D4 reaches pins 17 and 18\n");
     EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring));
 }
 

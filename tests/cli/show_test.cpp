@@ -59,5 +59,21 @@ TEST_F(ShowTest, FixedPinsFollowTheChip)
     EXPECT_NE(large.Out.find("  A19*       A0 | 12      21 | D7      D7\n"), std::string::npos) << large.Out;
 }
 
+// The chip is named as the user named it, in the drawing and in a warning.
+TEST_F(ShowTest, TheChipIsNamedAsGiven)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"27C256", "27C256  32KB"}, {"27256", "27256  32KB"}, {"27c64", "27C64  8KB"}, {"27C040", "27C040  512KB"}};
+    for (const auto& [chip, heading] : cases) {
+        const CliRun run = Run({"show", "--chip", chip, "--pin", "10=A1"});
+        ASSERT_EQ(run.Status, 0) << chip << ": " << run.Err;
+        EXPECT_EQ(run.Out.substr(0, run.Out.find('\n')), std::string(heading) + ", seen from above");
+        const std::string name = std::string(heading).substr(0, std::string(heading).find(' '));
+        EXPECT_EQ(run.Err.substr(0, run.Err.find('\n')),
+                  "romwire-cli: warning: the wiring is not one-to-one on the " + name
+                      + ", so the output loses bytes or bits (--strict refuses such a wiring):");
+    }
+}
+
 } // namespace
 } // namespace romwire::test

@@ -1,5 +1,5 @@
 // romwire-cli's texts built in process, from the library: the wrapping of
-// --help, lists in sentences, the package drawing of show, the wording of a
+// --help, lists in sentences, the quoting of names, the package drawing of show, the wording of a
 // wiring that is not one-to-one for each use, and of the engine's failures.
 
 #include "diagnostics.h"
@@ -7,6 +7,8 @@
 #include "help_formatter.h"
 #include "output_rules.h"
 #include "package_text.h"
+#include "path_text.h"
+#include "quoted.h"
 #include "system_reason.h"
 #include "user_error.h"
 #include "wiring_report.h"
@@ -77,6 +79,30 @@ TEST(TextsTest, EnumerationPutsTheWordBeforeTheLastItemOnly)
         EXPECT_EQ(Enumeration(items, "or"), text);
 }
 
+TEST(TextsTest, NamesAreQuotedWithWhatWouldMisleadEscaped)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"game.bin", "\"game.bin\""},
+        {"", "\"\""},
+        {"sp\xC3\xA4t \xE2\x82\xAC.bin", "\"sp\xC3\xA4t \xE2\x82\xAC.bin\""}, // UTF-8 stays as it is
+        {"a\nb\rc\td", "\"a\\nb\\rc\\td\""},
+        {"\x1b[2J\x7f", "\"\\x1b[2J\\x7f\""},
+        {std::string("\0\x01\x1f ", 4), "\"\\x00\\x01\\x1f \""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\n", "\"back\\\\n\""}, // a backslash and an "n", not a newline
+    };
+    for (const auto& [text, quoted] : cases) {
+        EXPECT_EQ(Quoted(text), quoted);
+#if !defined(_WIN32)
+        EXPECT_EQ(Quoted(PathFromUtf8(text)), quoted);
+#endif
+    }
+#if defined(_WIN32)
+    // There '\\' separates folders, and no name holds a control character.
+    EXPECT_EQ(Quoted(PathFromUtf8("out\\game.bin")), "\"out\\game.bin\"");
+#endif
+}
+
 TEST(TextsTest, NothingWrittenIsSaidOfFilesOnly)
 {
     EXPECT_EQ(NothingWritten("cannot write", "out.bin"), "cannot write\nnothing was written");
@@ -88,7 +114,7 @@ TEST(TextsTest, EveryPackageIsDrawnPinByPinAndOnlyRewiredPinsAreMarked)
 {
     for (const ChipPinout& chip : ChipPinouts) {
         SCOPED_TRACE(chip.DisplayName);
-        const std::vector<std::string> unchanged = LinesOf(PackageText(Wiring(), chip));
+        const std::vector<std::string> unchanged = LinesOf(PackageText(Wiring(), chip, ""));
         EXPECT_EQ(unchanged.front(), std::string(chip.DisplayName) + ", seen from above");
         // The title, a blank, the heading, the two edges and a row per pair of pins.
         ASSERT_EQ(unchanged.size(), 5 + std::size_t(chip.PinCount / 2));
@@ -102,7 +128,7 @@ TEST(TextsTest, EveryPackageIsDrawnPinByPinAndOnlyRewiredPinsAreMarked)
         // The first address pin takes A1: its row and the note say so.
         const int pin = PinOfLine(chip, PinFunction::AddressLine, 0);
         const std::vector<std::string> crossed =
-            LinesOf(PackageText(WiringOf({std::to_string(pin) + "=A1"}), chip));
+            LinesOf(PackageText(WiringOf({std::to_string(pin) + "=A1"}), chip, ""));
         ASSERT_EQ(crossed.size(), unchanged.size() + 2);
         for (std::size_t line = 0; line < unchanged.size(); ++line) {
             const std::size_t row = line - 4;
@@ -137,7 +163,7 @@ TEST(TextsTest, AWiringThatIsNotOneToOneIsWordedForItsUse)
     const Wiring wiring = WiringOf({"5=A6"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Heading);
-        const WiringReport report = CheckWiringFor(wiring, *c.Chip, "game.bin: ", c.Rule);
+        const WiringReport report = CheckWiringFor(wiring, *c.Chip, "", "game.bin: ", c.Rule);
         const std::vector<std::string>& lines = c.Stops ? report.Errors : report.Warnings;
         EXPECT_TRUE((c.Stops ? report.Warnings : report.Errors).empty());
         EXPECT_EQ(lines, (std::vector<std::string>{c.Heading, "game.bin:   A6 reaches pins 5 and 6",

@@ -12,11 +12,12 @@ TEST_F(WiringFileTest, ParseErrorsNameTheFileTheLineAndWhatWasExpected)
 {
     PutImage("game.bin", Size27C010, 1);
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"# board\n\n12=A1\n11 A0\n", "board.txt:4: expected PIN=LINE, such as 12=A1, found \"11 A0\""},
-        {"twelve=A1\n", "board.txt:1: expected a pin number before \"=\", found \"twelve\""},
-        {"12=A1\r\n13=d1\r\n", "board.txt:2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"d1\""},
-        {"12=A1\n13=\n", "board.txt:2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found nothing"},
-        {"12=A1\n# again\n12=A2\n", "board.txt:3: expected each pin once, but pin 12 is already wired on line 1"},
+        {"# board\n\n12=A1\n11 A0\n", "\"board.txt\":4: expected PIN=LINE, such as 12=A1, found \"11 A0\""},
+        {"twelve=A1\n", "\"board.txt\":1: expected a pin number before \"=\", found \"twelve\""},
+        {"12=A1\r\n13=d1\r\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found "
+                                 "\"d1\"; lines are written in capitals: D1"},
+        {"12=A1\n13=\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found nothing"},
+        {"12=A1\n# again\n12=A2\n", "\"board.txt\":3: expected each pin once, but pin 12 is already wired on line 1"},
     };
     for (const auto& [text, message] : cases) {
         PutText("board.txt", text);
@@ -34,6 +35,11 @@ TEST_F(WiringFileTest, ParseErrorsNameTheFileTheLineAndWhatWasExpected)
         }
         EXPECT_FALSE(std::filesystem::exists(folder / "new.bin"));
     }
+
+    // A text of no file is placed by its line in standard input.
+    const CliRun piped = Run({"wiring", "--wiring", "-"}, WithStandardInput("12=A1\nbad\n"));
+    EXPECT_EQ(piped.Status, 1);
+    EXPECT_EQ(piped.Err, "romwire-cli: standard input:2: expected PIN=LINE, such as 12=A1, found \"bad\"\n");
 }
 
 TEST_F(WiringFileTest, WiringCommandWritesAFileThatRemapReads)
@@ -58,6 +64,13 @@ TEST_F(WiringFileTest, WiringCommandWritesAFileThatRemapReads)
     ASSERT_EQ(merged.Status, 0) << merged.Err;
     const std::string mergedBody = "2=A16\n11=A0\n12=A2\n13=D1\n14=D0\n29=A18\n31=A14\n";
     EXPECT_EQ(merged.Out.substr(merged.Out.find('\n') + 1), mergedBody);
+
+    // -o writes the same text into a file, and nothing to standard output.
+    const CliRun toFile = Run({"wiring", "--wiring", "board.txt", "--pin", "12=A2", "--pin", "2=A16", "-o", "new.txt"});
+    ASSERT_EQ(toFile.Status, 0) << toFile.Err;
+    EXPECT_EQ(toFile.Out, "");
+    const std::vector<std::uint8_t> file = Read("new.txt");
+    EXPECT_EQ(std::string(file.begin(), file.end()), merged.Out);
 }
 
 TEST_F(WiringFileTest, WiringCommandWarnsForAChipOnlyWhenNotOneToOne)

@@ -200,15 +200,15 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
         const char* Prefix;               // before the file's path
         std::string Message;              // after it
     };
-    const char* const unreadable = "Cannot load the wiring file: ";
+    const char* const unreadable = "Cannot load the wiring file: \"";
     const char* const unfit = "The wiring in \"";
     const char* const unloadable = "Cannot load \"";
     const std::string noPin = "\n\nNo pin was changed.";
     const std::vector<Refused> files = {
         {"parse error", "11=A0\n12=A1\n13=Q1\n", unreadable,
-         ":3: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"." + noPin},
+         "\":3: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"." + noPin},
         {"pin twice", "11=A0\n# again\n11=A2\n", unreadable,
-         ":3: expected each pin once, but pin 11 is already wired on line 1." + noPin},
+         "\":3: expected each pin once, but pin 11 is already wired on line 1." + noPin},
         {"VPP pin", "11=A0\n1=A3\n", unfit, "\" does not fit the 27C010:\npin 1 is VPP on the 27C010." + noPin},
         {"A17 on a 27C010", "5=A17\n", unfit,
          "\" does not fit the 27C010:\npin 5 cannot take A17: the 27C010 has address lines A0 to A16 only." + noPin},

@@ -22,6 +22,18 @@ TEST(WindowMessages, SayWhatIsMissing)
               "No output has been built for the loaded image.");
 }
 
+// Quoted as romwire-cli quotes them: a newline or an escape character in a
+// name is shown, not obeyed.
+TEST(WindowMessages, FileNamesAreQuotedWithControlCharactersShown)
+{
+    FileReason missing;
+    missing.Why = FileReason::Cause::FolderMissing;
+    EXPECT_EQ(Text(FailureMessage(UserError::LoadFailed("two\nlines\x1b[7m.bin", missing))),
+              "Cannot load \"two\\nlines\\x1b[7m.bin\": the folder does not exist.");
+    EXPECT_EQ(Text(WiringDoesNotFitMessage(QStringLiteral("a\r\"b\".txt"), *FindPinoutByPartNumber("27C010"), {})),
+              "The wiring in \"a\\r\\\"b\\\".txt\" does not fit the 27C010:\n\nNo pin was changed.");
+}
+
 TEST(WindowMessages, ASetupThatDoesNotFitSaysWhereTheByteGoesAndHowToStartAgain)
 {
     EXPECT_EQ(Text(FailureMessage(UserError::DoesNotFit({1, 262145, 131072}))),

@@ -69,6 +69,7 @@ TEST(WiringTextErrorText, SaysWhatWasExpectedAndWhatWasFound)
         {"x=A1", pin + "found \"x\""},
         {"A5=7", pin + "found \"A5\"; pins come first: 7=A5"},
         {" D3 = 012 ", pin + "found \"D3\"; pins come first: 012=D3"},
+        {"a5=7", pin + "found \"a5\"; pins come first: 7=A5"},
         {"A5=A7", pin + "found \"A5\""},
         {"-1=A1", pin + "found \"-1\""},
         {"1 2=A1", pin + "found \"1 2\""},
@@ -76,7 +77,8 @@ TEST(WiringTextErrorText, SaysWhatWasExpectedAndWhatWasFound)
         {"12=", line + "found nothing"},
         {"12=A20", line + "found \"A20\""},
         {"12=D8", line + "found \"D8\""},
-        {"12=a1", line + "found \"a1\""},
+        {"12=a1", line + "found \"a1\"; lines are written in capitals: A1"},
+        {"12=d8", line + "found \"d8\""},
         {"12=A01", line + "found \"A01\""},
         {"12=A", line + "found \"A\""},
         {"12=A1 A2", line + "found \"A1 A2\""},
@@ -131,10 +133,10 @@ TEST(ParseWiringText, ErrorsHoldTheSourceAndTheLine)
 TEST(WiringTextErrorText, NamesTheFileAndTheLine)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"12=A1\n\nbad\n", "board.txt:3: expected PIN=LINE, such as 12=A1, found \"bad\""},
-        {"# x\r\n12=A1\r\nx=A1\r\n", "board.txt:3: expected a pin number before \"=\", found \"x\""},
-        {"12=A1 # ok\n13=Q1 # typo\n", "board.txt:2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
-        {"5=A7\n# again\n05=A6\n", "board.txt:3: expected each pin once, but pin 5 is already wired on line 1"},
+        {"12=A1\n\nbad\n", "\"board.txt\":3: expected PIN=LINE, such as 12=A1, found \"bad\""},
+        {"# x\r\n12=A1\r\nx=A1\r\n", "\"board.txt\":3: expected a pin number before \"=\", found \"x\""},
+        {"12=A1 # ok\n13=Q1 # typo\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
+        {"5=A7\n# again\n05=A6\n", "\"board.txt\":3: expected each pin once, but pin 5 is already wired on line 1"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(WiringTextErrorText(FailureOf<WiringTextError>([&] { ParseWiringText(text, "board.txt"); }).value()),

@@ -2,6 +2,7 @@
 
 #include "file_reason_text.h"
 #include "path_text.h"
+#include "quoted.h"
 #include "user_error.h"
 #include "window_texts.h"
 #include "wiring_problem_text.h"
@@ -22,7 +23,7 @@ const QString StartAgain = QStringLiteral("Nothing was saved. Open the image aga
 // "<what> "<path>": <reason>."
 QString FileMessage(const QString& what, const UserError& error)
 {
-    return what + QStringLiteral(" \"") + ToQString(PathToUtf8(error.Path())) + QStringLiteral("\": ")
+    return what + QStringLiteral(" ") + ToQString(Quoted(error.Path())) + QStringLiteral(": ")
          + ToQString(FileReasonText(error.Reason())) + QStringLiteral(".");
 }
 
@@ -89,7 +90,8 @@ QString WiringFileFailureMessage(const WiringTextError& error)
 
 QString WiringDoesNotFitMessage(const QString& path, const ChipPinout& chip, const std::vector<WiringError>& errors)
 {
-    return QStringLiteral("The wiring in \"%1\" does not fit the %2:").arg(path, ToQString(PinoutName(chip)))
+    return QStringLiteral("The wiring in %1 does not fit the %2:")
+               .arg(ToQString(Quoted(PathFromUtf8(path.toStdString()))), ToQString(PinoutName(chip)))
          + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged;
 }
 

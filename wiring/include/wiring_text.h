@@ -39,6 +39,9 @@ public:
     // For a pair the wrong way round, such as "A5=7", the text after "="
     // ("7"); empty otherwise.
     const std::string& ReversedPin() const noexcept { return reversedPin_; }
+    // For a CPU line written in lower case, such as "a14" in "26=a14" or in
+    // "a14=26", the line in capitals ("A14"); empty otherwise.
+    const std::string& CapitalLine() const noexcept { return capitalLine_; }
     int Pin() const noexcept { return pin_; }
     int EarlierLine() const noexcept { return earlierLine_; }
     // Where: the wiring text's source and line number; empty and 0 for a
@@ -52,6 +55,7 @@ private:
     Expected expected_;
     std::string found_;
     std::string reversedPin_;
+    std::string capitalLine_;
     int pin_ = 0;
     int earlierLine_ = 0;
     std::string source_;
@@ -61,15 +65,17 @@ private:
 // Parses "PIN=LINE" with optional blanks around the parts: PIN is a decimal
 // pin number (leading zeros allowed, as the window labels pins "01".."32"),
 // LINE one of "A0".."A19" or "D0".."D7" as written in the pin boxes. Pin
-// numbers outside the package are left for WiringErrors to name. Throws
-// WiringTextError with what was expected and what was found, and for a
-// reversed pair such as "A5=7" the text of its pin.
+// numbers outside the package are left for WiringErrors to name; a line in
+// lower case ("a5") is no line. Throws WiringTextError with what was
+// expected and what was found, for a reversed pair such as "A5=7" the text
+// of its pin, and for a line in lower case the line in capitals.
 PinAssignment ParsePinAssignment(std::string_view text);
 
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end
 // of a line are ignored; "\r\n" line ends and a UTF-8 byte-order mark at the
 // start, as some editors save them, are accepted. A pin may be given once.
-// Throws WiringTextError with `source` and the line number.
+// Throws WiringTextError with `source` and the line number; `source` is the
+// file's name in UTF-8, or empty for a text read from standard input.
 Wiring ParseWiringText(std::string_view text, std::string_view source);
 
 // Text that ParseWiringText reads back as `wiring`: a comment line, then one

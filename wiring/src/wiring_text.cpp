@@ -50,6 +50,17 @@ std::optional<CpuLine> ParseCpuLine(std::string_view text)
     return CpuLine{address ? LineKind::Address : LineKind::Data, *number};
 }
 
+// `text` as a CPU line once its letter is a capital, for "a5"; empty for any
+// other text.
+std::string CapitalLine(std::string_view text)
+{
+    if (text.empty() || (text[0] != 'a' && text[0] != 'd'))
+        return {};
+    std::string capital(text);
+    capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
+    return ParseCpuLine(capital) ? capital : std::string();
+}
+
 } // namespace
 
 WiringTextError::WiringTextError(Expected expected, std::string found)
@@ -85,14 +96,18 @@ PinAssignment ParsePinAssignment(std::string_view text)
     const std::optional<int> pin = Decimal(pinText, MaxPinDigits);
     if (!pin) {
         WiringTextError error(Expected::PinNumber, std::string(pinText));
+        error.capitalLine_ = CapitalLine(pinText);
         // "A5=7": the two parts the wrong way round.
-        if (ParseCpuLine(pinText) && Decimal(lineText, MaxPinDigits))
+        if ((ParseCpuLine(pinText) || !error.capitalLine_.empty()) && Decimal(lineText, MaxPinDigits))
             error.reversedPin_ = lineText;
         throw error;
     }
     const std::optional<CpuLine> line = ParseCpuLine(lineText);
-    if (!line)
-        throw WiringTextError(Expected::CpuLine, std::string(lineText));
+    if (!line) {
+        WiringTextError error(Expected::CpuLine, std::string(lineText));
+        error.capitalLine_ = CapitalLine(lineText);
+        throw error;
+    }
     return {*pin, *line};
 }
 

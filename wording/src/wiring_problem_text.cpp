@@ -1,6 +1,8 @@
 #include "wiring_problem_text.h"
 
 #include "byte_count.h"
+#include "path_text.h"
+#include "quoted.h"
 
 #include <string_view>
 
@@ -17,12 +19,13 @@ std::string PinText(int pin)
     return text;
 }
 
-// "the 27C040", or the package for an image of no chip's size.
-std::string ChipText(const ChipPinout& chip)
+// "the 27C040" (`name`, else its first part number), or the package for an
+// image of no chip's size.
+std::string ChipText(const ChipPinout& chip, std::string_view name)
 {
     if (PinoutName(chip).empty())
         return "the " + std::to_string(chip.PinCount) + "-pin package";
-    return "the " + std::string(PinoutName(chip));
+    return "the " + std::string(name.empty() ? PinoutName(chip) : name);
 }
 
 // "pins 9 and 28", "pins 2, 9 and 28".
@@ -61,11 +64,13 @@ std::string Expectation(const WiringTextError& error)
     case Expected::PinNumber: {
         std::string text = "expected a pin number before \"=\", " + Found(error.Found());
         if (!error.ReversedPin().empty())
-            text += "; pins come first: " + error.ReversedPin() + "=" + error.Found();
+            text += "; pins come first: " + error.ReversedPin() + "="
+                  + (error.CapitalLine().empty() ? error.Found() : error.CapitalLine());
         return text;
     }
     case Expected::CpuLine:
-        return "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(error.Found());
+        return "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(error.Found())
+             + (error.CapitalLine().empty() ? std::string() : "; lines are written in capitals: " + error.CapitalLine());
     case Expected::PinOnce:
         return "expected each pin once, but pin " + std::to_string(error.Pin()) + " is already wired on line "
              + std::to_string(error.EarlierLine());
@@ -75,7 +80,7 @@ std::string Expectation(const WiringTextError& error)
 
 } // namespace
 
-std::string WiringErrorText(const WiringError& error)
+std::string WiringErrorTextFor(const WiringError& error, std::string_view chipName)
 {
     using Problem = WiringError::Problem;
     const ChipPinout& chip = *error.Chip;
@@ -85,7 +90,7 @@ std::string WiringErrorText(const WiringError& error)
     case Problem::OffPackage:
         break;
     case Problem::FixedFunction:
-        return pin + " is " + PinFunctionText(error.Function) + " on " + ChipText(chip);
+        return pin + " is " + PinFunctionText(error.Function) + " on " + ChipText(chip, chipName);
     case Problem::DataOnAddressPin:
         return pin + " is address pin " + AddressLineText(error.Function.Line) + ", so it cannot take data line "
              + line;
@@ -93,7 +98,7 @@ std::string WiringErrorText(const WiringError& error)
         return pin + " is data pin " + DataLineText(error.Function.Line) + ", so it cannot take address line " + line;
     case Problem::AddressBeyondChip:
         return pin + " cannot take " + line + ": "
-             + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip) + " has")
+             + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip, chipName) + " has")
              + " address lines A0 to " + AddressLineText(chip.AddressLineCount - 1) + " only";
     case Problem::DataBeyondChip:
         return pin + " cannot take " + line + ": the data lines are D0 to D7";
@@ -101,6 +106,8 @@ std::string WiringErrorText(const WiringError& error)
     return pin + " is not on the " + std::to_string(chip.PinCount) + "-pin package, whose pins are 1 to "
          + std::to_string(chip.PinCount);
 }
+
+std::string WiringErrorText(const WiringError& error) { return WiringErrorTextFor(error, {}); }
 
 std::string OutsideMoveText(const OutsideMove& move)
 {
@@ -119,7 +126,8 @@ std::string WiringTextErrorText(const WiringTextError& error)
 {
     if (error.LineNumber() == 0)
         return Expectation(error);
-    return error.Source() + ":" + std::to_string(error.LineNumber()) + ": " + Expectation(error);
+    const std::string place = error.Source().empty() ? std::string("standard input") : Quoted(PathFromUtf8(error.Source()));
+    return place + ":" + std::to_string(error.LineNumber()) + ": " + Expectation(error);
 }
 
 } // namespace romwire
