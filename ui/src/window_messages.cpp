@@ -111,9 +111,9 @@ QString OutOfMemoryOnSaveMessage()
 
 QString SaveOntoOpenImageMessage(const std::filesystem::path& chosen, const std::filesystem::path& opened)
 {
-    return QStringLiteral("Cannot save \"%1\": it is the open image \"%2\", which saving there would destroy. "
+    return QStringLiteral("Cannot save %1: it is the open image %2, which saving there would destroy. "
                           "Choose another name.")
-        .arg(ToQString(PathToUtf8(chosen)), ToQString(PathToUtf8(opened)));
+        .arg(ToQString(Quoted(chosen)), ToQString(Quoted(opened)));
 }
 
 } // namespace romwire
