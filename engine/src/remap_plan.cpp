@@ -3,12 +3,18 @@
 #include "user_error.h"
 
 #include <algorithm>
+#include <array>
+#include <bitset>
 #include <stdexcept>
 #include <string>
 
 namespace romwire {
 
 namespace {
+
+// Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
+constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
+constexpr std::size_t Block = AddressBitMap::HalfValues;
 
 [[noreturn]] void DoesNotFit(std::size_t address, std::uint32_t target, std::size_t size)
 {
@@ -21,13 +27,20 @@ RemapPlan::RemapPlan(const LineWiring& choices)
 {
     if (choices.AddressLineCount != AddressLineLimit || choices.DataLineCount != DataLineLimit)
         throw std::out_of_range("a remap takes a line for every column");
+    std::bitset<AddressLineLimit> taken;
     for (std::size_t j = 0; j < choices.AddressSource.size(); ++j) {
         const int line = choices.AddressSource[j];
         if (line < 0 || line >= AddressLineLimit)
             throw std::out_of_range("address line " + std::to_string(line) + " out of range");
         // Bit j of the target is bit `line` of the address.
         targets_.Add(line, std::uint32_t{1} << j);
+        taken.set(std::size_t(line));
     }
+    lines_ = int(taken.count());
+    oneToOne_ = lines_ == AddressLineLimit;
+    if (oneToOne_)
+        for (std::size_t j = 0; j < choices.AddressSource.size(); ++j)
+            sources_.Add(int(j), std::uint32_t{1} << choices.AddressSource[j]);
     for (std::size_t j = 0; j < std::size_t(choices.DataLineCount); ++j) {
         const int line = choices.DataSource[j];
         if (line < 0 || line >= DataLineLimit)
@@ -41,7 +54,6 @@ RemapPlan::RemapPlan(const LineWiring& choices)
 
 std::optional<std::size_t> RemapPlan::FirstAddressOutside(std::size_t size) const
 {
-    constexpr std::size_t Block = AddressBitMap::HalfValues;
     for (std::size_t base = 0; base < size; base += Block) {
         const std::uint32_t high = targets_.High(base);
         // The two halves set different bits, so a block's largest target is
@@ -61,19 +73,90 @@ std::vector<std::uint8_t> RemapPlan::Remap(std::span<const std::uint8_t> image) 
     const std::size_t size = image.size();
     if (const std::optional<std::size_t> outside = FirstAddressOutside(size))
         DoesNotFit(*outside, TargetOf(*outside), size);
-
     std::vector<std::uint8_t> output(size, 0);
-    const std::uint8_t* in = image.data();
-    std::uint8_t* out = output.data();
-    constexpr std::size_t Block = AddressBitMap::HalfValues;
-    for (std::size_t base = 0; base < size; base += Block) {
-        const std::uint32_t high = targets_.High(base);
-        const std::size_t count = std::min(Block, size - base);
-        // Ascending, so that where addresses meet the highest one's byte stays.
-        for (std::size_t k = 0; k < count; ++k)
-            out[high | targets_.Low(k)] = bytes_[in[base + k]];
-    }
+    RemapHead(image, std::span(output).first(std::min(size, AddressSpace)));
     return output;
+}
+
+void RemapPlan::RemapHead(std::span<const std::uint8_t> image, std::span<std::uint8_t> head) const
+{
+    const std::size_t size = image.size();
+    if (head.size() != std::min(size, AddressSpace))
+        throw std::logic_error("the head of a remap is its first 2^20 bytes");
+    const std::uint8_t* in = image.data();
+    std::uint8_t* out = head.data();
+    // Ascending, so that where addresses meet the highest one's byte stays.
+    for (std::size_t address = size > AddressSpace ? size - AddressSpace : 0; address < size;) {
+        const std::uint32_t high = targets_.High(address);
+        const std::size_t end = std::min(size, (address / Block + 1) * Block);
+        for (; address < end; ++address)
+            out[high | targets_.Low(address)] = bytes_[in[address]];
+    }
+}
+
+void RemapPlan::Gather(std::span<const std::uint8_t> image, std::size_t from, std::span<std::uint8_t> piece) const
+{
+    const std::size_t size = image.size();
+    if (!oneToOne_ || from > size || piece.size() > size - from)
+        throw std::logic_error("a gathered piece needs a one-to-one plan and a place inside the output");
+    const std::uint8_t* in = image.data();
+    const std::size_t end = std::min(from + piece.size(), AddressSpace);
+    std::size_t target = from;
+    while (target < end) {
+        const std::uint32_t high = sources_.High(target);
+        const std::size_t blockEnd = std::min(end, (target / Block + 1) * Block);
+        for (; target < blockEnd; ++target) {
+            const std::size_t source = high | sources_.Low(target);
+            if (source >= size && size <= AddressSpace)
+                throw std::logic_error("a gathered piece needs every byte inside the image");
+            // The survivor of a fold: the highest address below the size
+            // that equals the source modulo 2^20.
+            const std::size_t address = source + ((size - 1 - source) / AddressSpace * AddressSpace);
+            piece[target - from] = bytes_[in[address]];
+        }
+    }
+    std::fill(piece.begin() + std::ptrdiff_t(target - from), piece.end(), std::uint8_t{0});
+}
+
+std::size_t RemapPlan::OverwrittenBytes(std::size_t size) const
+{
+    // From 2^20 bytes on every target that the lines can give is reached.
+    if (size >= AddressSpace)
+        return size - (std::size_t{1} << lines_);
+    if (oneToOne_)
+        return 0;
+    std::vector<bool> reached(AddressSpace, false);
+    std::size_t overwritten = 0;
+    for (std::size_t address = 0; address < size; ++address) {
+        const std::uint32_t target = TargetOf(address);
+        overwritten += reached[target];
+        reached[target] = true;
+    }
+    return overwritten;
+}
+
+RemapOutput::RemapOutput(const RemapPlan& plan, std::span<const std::uint8_t> image) : plan_(plan), image_(image)
+{
+    const std::size_t size = image.size();
+    if (const std::optional<std::size_t> outside = plan.FirstAddressOutside(size))
+        DoesNotFit(*outside, plan.TargetOf(*outside), size);
+    held_.resize(plan.OneToOne() ? std::min(size, PieceSize) : std::min(size, AddressSpace));
+    if (!plan.OneToOne())
+        plan.RemapHead(image, held_);
+}
+
+std::span<const std::uint8_t> RemapOutput::Piece(std::size_t from)
+{
+    static constexpr std::array<std::uint8_t, PieceSize> Zeros{};
+    const std::size_t left = image_.size() - from;
+    if (plan_.OneToOne()) {
+        const std::span<std::uint8_t> piece = std::span(held_).first(std::min(left, PieceSize));
+        plan_.Gather(image_, from, piece);
+        return piece;
+    }
+    if (from < held_.size())
+        return std::span<const std::uint8_t>(held_).subspan(from);
+    return std::span(Zeros).first(std::min(left, PieceSize));
 }
 
 } // namespace romwire
