@@ -129,7 +129,14 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+void ImageBytes::Unmap() noexcept {}
+
+ImageBytes MapImageFile(const std::filesystem::path& path, std::size_t maxSize)
+{
+    return ImageBytes(ReadImageFile(path, maxSize));
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, const BytePieces& pieces)
 {
     // The attributes that the replaced file keeps, such as hidden; a
     // read-only file is the user's statement that it must stay.
@@ -175,14 +182,21 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         WriteFailure(path, SystemError(failure));
     };
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+    std::span<const std::uint8_t> piece;
+    while (done < size) {
+        if (piece.empty())
+            piece = NextPiece(pieces, done, size, [&] {
+                file.Close();
+                ::DeleteFileW(temporary.c_str());
+            });
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
         DWORD put = 0;
-        if (!::WriteFile(file.Get(), bytes.data() + done, chunk, &put, nullptr))
+        if (!::WriteFile(file.Get(), piece.data(), chunk, &put, nullptr))
             fail(::GetLastError());
         if (put == 0)
             fail(ERROR_DISK_FULL);
         done += put;
+        piece = piece.subspan(put);
     }
     if (!::FlushFileBuffers(file.Get()))
         fail(::GetLastError());
