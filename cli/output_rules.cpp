@@ -5,6 +5,8 @@
 #include "standard_streams.h"
 #include "user_error.h"
 
+#include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace romwire::cli {
@@ -52,6 +54,25 @@ void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8
         ReplaceFileAtomically(output, bytes);
     } catch (const UserError& error) {
         throw Failure(UserErrorText(error));
+    }
+}
+
+void WriteOutput(const std::filesystem::path& output, std::size_t size, const BytePieces& pieces)
+{
+    try {
+        if (!IsStandardStream(output)) {
+            ReplaceFileAtomically(output, size, pieces);
+            return;
+        }
+        for (std::size_t done = 0; done < size;) {
+            const std::span<const std::uint8_t> piece = pieces(done);
+            WriteStandardOutput(piece.first(std::min(piece.size(), size - done)));
+            done += std::min(piece.size(), size - done);
+        }
+    } catch (const UserError& error) {
+        throw Failure(UserErrorText(error));
+    } catch (const std::bad_alloc&) {
+        throw Failure("cannot write " + Quoted(output) + ": there is not enough memory");
     }
 }
 

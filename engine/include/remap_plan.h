@@ -55,11 +55,15 @@ public:
     // lower address already went.
     std::size_t OverwrittenBytes(std::size_t size) const;
 
+    // Outputs are made in pieces of this many targets.
+    static constexpr std::size_t PieceSize = std::size_t{64} << 10;
+
     // Writes bytes `from` to `from + piece.size()` of Remap(image) into
-    // `piece`, reading only the bytes that land there. Needs OneToOne(), no
-    // address outside the image, and a piece inside the output; throws
-    // std::logic_error otherwise.
-    void Gather(std::span<const std::uint8_t> image, std::size_t from, std::span<std::uint8_t> piece) const;
+    // `piece`, reading only the bytes that land there, in ascending order.
+    // Needs OneToOne(), no address outside the image, `from` a multiple of
+    // PieceSize and the piece as long as that or the rest of the output;
+    // throws std::logic_error otherwise.
+    void RemapPiece(std::span<const std::uint8_t> image, std::size_t from, std::span<std::uint8_t> piece) const;
 
     // Writes the first min(image.size(), 2^20) bytes of Remap(image), which
     // are all that can be other than 0, into `head`, which must be that long
@@ -82,7 +86,7 @@ private:
 // as the rest are zeros.
 class RemapOutput {
 public:
-    static constexpr std::size_t PieceSize = std::size_t{64} << 10;
+    static constexpr std::size_t PieceSize = RemapPlan::PieceSize;
 
     // Throws UserError (SetupDoesNotFit) as RemapPlan::Remap does, or
     // std::bad_alloc. `image` must outlive the output.
@@ -91,9 +95,10 @@ public:
     // The output's length, the image's.
     std::size_t Size() const { return image_.size(); }
 
-    // Bytes of RemapPlan::Remap(image) from `from`, below Size(), on: at
-    // least one, and at most PieceSize for a one-to-one plan. They stay
-    // valid until the next call.
+    // Bytes of RemapPlan::Remap(image) from `from` on, where the previous
+    // piece ended (0 for the first) and below Size(): at least one, and at
+    // most PieceSize for a one-to-one plan. They stay valid until the next
+    // call.
     std::span<const std::uint8_t> Piece(std::size_t from);
 
 private:

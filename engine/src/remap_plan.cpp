@@ -7,6 +7,7 @@
 #include <bitset>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace romwire {
 
@@ -15,6 +16,7 @@ namespace {
 // Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
 constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
 constexpr std::size_t Block = AddressBitMap::HalfValues;
+constexpr std::size_t CacheLine = 64;
 
 [[noreturn]] void DoesNotFit(std::size_t address, std::uint32_t target, std::size_t size)
 {
@@ -94,28 +96,67 @@ void RemapPlan::RemapHead(std::span<const std::uint8_t> image, std::span<std::ui
     }
 }
 
-void RemapPlan::Gather(std::span<const std::uint8_t> image, std::size_t from, std::span<std::uint8_t> piece) const
+void RemapPlan::RemapPiece(std::span<const std::uint8_t> image, std::size_t from,
+                           std::span<std::uint8_t> piece) const
 {
     const std::size_t size = image.size();
-    if (!oneToOne_ || from > size || piece.size() > size - from)
-        throw std::logic_error("a gathered piece needs a one-to-one plan and a place inside the output");
-    const std::uint8_t* in = image.data();
-    const std::size_t end = std::min(from + piece.size(), AddressSpace);
-    std::size_t target = from;
-    while (target < end) {
-        const std::uint32_t high = sources_.High(target);
-        const std::size_t blockEnd = std::min(end, (target / Block + 1) * Block);
-        for (; target < blockEnd; ++target) {
-            const std::size_t source = high | sources_.Low(target);
-            if (source >= size && size <= AddressSpace)
-                throw std::logic_error("a gathered piece needs every byte inside the image");
-            // The survivor of a fold: the highest address below the size
-            // that equals the source modulo 2^20.
-            const std::size_t address = source + ((size - 1 - source) / AddressSpace * AddressSpace);
-            piece[target - from] = bytes_[in[address]];
-        }
+    if (!oneToOne_ || from % PieceSize != 0 || from >= size || piece.size() != std::min(PieceSize, size - from)
+        || FirstAddressOutside(size))
+        throw std::logic_error("a piece needs a one-to-one plan that fits and a whole piece of the output");
+    if (from >= AddressSpace) {
+        std::fill(piece.begin(), piece.end(), std::uint8_t{0});
+        return;
     }
-    std::fill(piece.begin() + std::ptrdiff_t(target - from), piece.end(), std::uint8_t{0});
+    // The addresses that land in the piece are those whose bits that make
+    // the target's bits from 16 on are fixed; visited in ascending order,
+    // they read the image forwards, and the piece stays in the cache.
+    const std::size_t fixed = sources_(from);
+    const std::size_t free = (AddressSpace - 1) & ~std::size_t(sources_(AddressSpace - PieceSize));
+    const std::size_t freeLow = free % Block;
+    const std::size_t freeHigh = free - freeLow;
+    std::array<std::uint32_t, Block> lows{};   // the low halves of those addresses
+    std::array<std::uint32_t, Block> places{}; // where each one's low half puts its byte in the piece
+    std::size_t count = 0;
+    for (std::size_t rest = 0;;) {
+        lows[count] = std::uint32_t(rest | fixed % Block);
+        places[count] = targets_.Low(lows[count]) % PieceSize;
+        ++count;
+        rest = (rest - freeLow) & freeLow;
+        if (rest == 0)
+            break;
+    }
+    const std::uint8_t* in = image.data();
+    std::uint8_t* out = piece.data();
+    auto visit = [&](auto folds) {
+        for (std::size_t rest = 0;;) {
+            const std::size_t base = rest | (fixed - fixed % Block);
+            const std::uint32_t high = targets_.High(base) % PieceSize;
+            // The image is read from memory, not the cache: ask for the
+            // next block's lines while this one is moved.
+            const std::size_t next = ((rest - freeHigh) & freeHigh) | (fixed - fixed % Block);
+            if constexpr (!decltype(folds)::value)
+                for (std::size_t line = 0; line < Block && next + line < size; line += CacheLine)
+                    __builtin_prefetch(in + next + line);
+            std::size_t inside = count;
+            while (base + Block > size && inside > 0 && base + lows[inside - 1] >= size)
+                --inside;
+            for (std::size_t k = 0; k < inside; ++k) {
+                std::size_t address = base + lows[k];
+                // The survivor of a fold: the highest address below the size
+                // that equals this one modulo 2^20.
+                if constexpr (decltype(folds)::value)
+                    address += (size - 1 - address) / AddressSpace * AddressSpace;
+                out[high | places[k]] = bytes_[in[address]];
+            }
+            rest = (rest - freeHigh) & freeHigh;
+            if (rest == 0 || base >= size)
+                break;
+        }
+    };
+    if (size > AddressSpace)
+        visit(std::true_type{});
+    else
+        visit(std::false_type{});
 }
 
 std::size_t RemapPlan::OverwrittenBytes(std::size_t size) const
@@ -151,7 +192,7 @@ std::span<const std::uint8_t> RemapOutput::Piece(std::size_t from)
     const std::size_t left = image_.size() - from;
     if (plan_.OneToOne()) {
         const std::span<std::uint8_t> piece = std::span(held_).first(std::min(left, PieceSize));
-        plan_.Gather(image_, from, piece);
+        plan_.RemapPiece(image_, from, piece);
         return piece;
     }
     if (from < held_.size())

@@ -126,14 +126,15 @@ std::size_t PlainOverwritten(const RemapPlan& plan, std::size_t size)
     return overwritten;
 }
 
-// Everything read in pieces of an odd length, as a save takes them.
+// Everything, read piece by piece as a save takes it.
 std::vector<std::uint8_t> ReadPieces(RemapOutput& output)
 {
     std::vector<std::uint8_t> bytes;
     while (bytes.size() < output.Size()) {
         const std::span<const std::uint8_t> piece = output.Piece(bytes.size());
         EXPECT_FALSE(piece.empty());
-        bytes.insert(bytes.end(), piece.begin(), piece.begin() + std::ptrdiff_t(std::min<std::size_t>(piece.size(), 40001)));
+        EXPECT_LE(piece.size(), output.Size() - bytes.size());
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
     }
     return bytes;
 }
