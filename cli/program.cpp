@@ -12,6 +12,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace romwire::cli {
@@ -21,6 +22,18 @@ namespace {
 // The commands, in the order that --help lists them.
 constexpr std::array<AddCommand, 5> Commands = {AddRemapCommand, AddWiringCommand, AddShowCommand, AddDetectCommand,
                                                 AddProbeCommand};
+
+// The commands that the parser needs for `words`: only the one that they
+// start with, as building the others' options costs more than the parse;
+// all of them for the program's own help, or for a word that names none.
+std::vector<AddCommand> CommandsFor(const std::vector<std::string>& words)
+{
+    const std::array<std::string_view, Commands.size()> names = {"remap", "wiring", "show", "detect", "probe"};
+    for (std::size_t k = 0; k < names.size(); ++k)
+        if (!words.empty() && words.front() == names[k])
+            return {Commands[k]};
+    return {Commands.begin(), Commands.end()};
+}
 
 // "run 'romwire-cli remap --help' for the options", for the command given.
 std::string HelpHint(const CLI::App* command)
@@ -54,14 +67,14 @@ int Run(std::vector<std::string> arguments)
                    + ", or a 27C name of the same pinout, such as 27C256. Run 'romwire-cli COMMAND --help' for the "
                      "options of a command.");
 
+    const std::vector<std::string> words(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
+                                         arguments.end());
     std::vector<Command> commands;
-    for (AddCommand add : Commands) {
+    for (AddCommand add : CommandsFor(words)) {
         commands.push_back(add(program));
         commands.back().Parser->group("Commands");
     }
 
-    const std::vector<std::string> words(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
-                                         arguments.end());
     AddUsageChecks(program, words);
     std::vector<char*> argv;
     for (std::string& argument : arguments)
