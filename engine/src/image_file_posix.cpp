@@ -166,9 +166,12 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
     }
 
     Descriptor file(fd);
-    auto fail = [&](int error) {
+    auto discard = [&] {
         file.Close();
         ::unlink(temporary.c_str());
+    };
+    auto fail = [&](int error) {
+        discard();
         WriteFailure(path, SystemError(error));
     };
     if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
@@ -177,10 +180,7 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
     std::span<const std::uint8_t> piece;
     while (done < size) {
         if (piece.empty())
-            piece = NextPiece(pieces, done, size, [&] {
-                file.Close();
-                ::unlink(temporary.c_str());
-            });
+            piece = NextPiece(pieces, done, size, discard);
         const ssize_t put = ::write(file.Get(), piece.data(), piece.size());
         if (put < 0 && errno == EINTR)
             continue;

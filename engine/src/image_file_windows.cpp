@@ -176,19 +176,19 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
         WriteFailure(path, OpenReason(temporary, error, FileReason::Cause::FolderMissing));
 
     Handle file(created);
-    auto fail = [&](DWORD failure) {
+    auto discard = [&] {
         file.Close();
         ::DeleteFileW(temporary.c_str());
+    };
+    auto fail = [&](DWORD failure) {
+        discard();
         WriteFailure(path, SystemError(failure));
     };
     std::size_t done = 0;
     std::span<const std::uint8_t> piece;
     while (done < size) {
         if (piece.empty())
-            piece = NextPiece(pieces, done, size, [&] {
-                file.Close();
-                ::DeleteFileW(temporary.c_str());
-            });
+            piece = NextPiece(pieces, done, size, discard);
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
         DWORD put = 0;
         if (!::WriteFile(file.Get(), piece.data(), chunk, &put, nullptr))

@@ -323,8 +323,8 @@ TEST_F(ImageFileTest, MappedImagesHoldTheBytesOrFailAsReads)
     WriteFile(folder / "empty.bin", {});
     std::filesystem::create_directory(folder / "folder.bin");
     for (const std::filesystem::path& path : {folder / "missing.bin", folder / "empty.bin", folder / "folder.bin"}) {
-        const std::optional<UserError> read = FailureOf([&] { ReadImageFile(path, 100); }, UserError::Failure::LoadFailed);
-        const std::optional<UserError> map = FailureOf([&] { MapImageFile(path, 100); }, UserError::Failure::LoadFailed);
+        const auto read = FailureOf([&] { ReadImageFile(path, 100); }, UserError::Failure::LoadFailed);
+        const auto map = FailureOf([&] { MapImageFile(path, 100); }, UserError::Failure::LoadFailed);
         ASSERT_TRUE(read && map) << path;
         EXPECT_EQ(map->Reason(), read->Reason()) << path;
     }

@@ -146,7 +146,8 @@ std::vector<std::uint8_t> ReadPieces(RemapOutput& output)
 TEST(RemapPlan, ShortcutsGiveThePlainRemapsBytesAndCounts)
 {
     const std::size_t mib = std::size_t{1} << 20;
-    const std::vector<std::size_t> sizes = {2048, 3071, 100000, 131072, mib, mib + 1, mib + 1000, mib + mib / 2, 3 * mib + 777};
+    const std::vector<std::size_t> sizes = {2048, 3071, 100000, 131072, mib,
+                                            mib + 1, mib + 1000, mib + mib / 2, 3 * mib + 777};
     std::mt19937 random(7);
     int gathered = 0, headed = 0;
     for (const std::size_t size : sizes) {

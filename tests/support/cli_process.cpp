@@ -69,7 +69,8 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
 CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesystem::path& folder,
                     const CliSetting& setting, const Streams& streams)
 {
-    // Neither limits nor another user are to be had for one process here; the tests that need them do not run on Windows.
+    // Neither limits nor another user are to be had for one process here;
+    // the tests that need them do not run on Windows.
     if (setting.FileSizeLimit || setting.AddressSpaceLimit || setting.AsOrdinaryUser)
         throw std::runtime_error("limits and another user are POSIX settings");
     std::wstring commandLine;
