@@ -46,15 +46,7 @@ std::optional<std::string> OutputFolderProblem(const std::filesystem::path& fold
 
 void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8_t> bytes)
 {
-    if (IsStandardStream(output)) {
-        WriteStandardOutput(bytes);
-        return;
-    }
-    try {
-        ReplaceFileAtomically(output, bytes);
-    } catch (const UserError& error) {
-        throw Failure(UserErrorText(error));
-    }
+    WriteOutput(output, bytes.size(), [bytes](std::size_t from) { return bytes.subspan(from); });
 }
 
 void WriteOutput(const std::filesystem::path& output, std::size_t size, const BytePieces& pieces)
@@ -66,8 +58,9 @@ void WriteOutput(const std::filesystem::path& output, std::size_t size, const By
         }
         for (std::size_t done = 0; done < size;) {
             const std::span<const std::uint8_t> piece = pieces(done);
-            WriteStandardOutput(piece.first(std::min(piece.size(), size - done)));
-            done += std::min(piece.size(), size - done);
+            const std::size_t length = std::min(piece.size(), size - done);
+            WriteStandardOutput(piece.first(length));
+            done += length;
         }
     } catch (const UserError& error) {
         throw Failure(UserErrorText(error));

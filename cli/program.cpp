@@ -19,20 +19,30 @@ namespace romwire::cli {
 
 namespace {
 
+struct CommandEntry {
+    std::string_view Name; // as its Add function names it
+    AddCommand Add;
+};
+
 // The commands, in the order that --help lists them.
-constexpr std::array<AddCommand, 5> Commands = {AddRemapCommand, AddWiringCommand, AddShowCommand, AddDetectCommand,
-                                                AddProbeCommand};
+constexpr std::array<CommandEntry, 5> Commands = {{{"remap", AddRemapCommand},
+                                                   {"wiring", AddWiringCommand},
+                                                   {"show", AddShowCommand},
+                                                   {"detect", AddDetectCommand},
+                                                   {"probe", AddProbeCommand}}};
 
 // The commands that the parser needs for `words`: only the one that they
 // start with, as building the others' options costs more than the parse;
 // all of them for the program's own help, or for a word that names none.
 std::vector<AddCommand> CommandsFor(const std::vector<std::string>& words)
 {
-    const std::array<std::string_view, Commands.size()> names = {"remap", "wiring", "show", "detect", "probe"};
-    for (std::size_t k = 0; k < names.size(); ++k)
-        if (!words.empty() && words.front() == names[k])
-            return {Commands[k]};
-    return {Commands.begin(), Commands.end()};
+    std::vector<AddCommand> all;
+    for (const CommandEntry& command : Commands) {
+        if (!words.empty() && words.front() == command.Name)
+            return {command.Add};
+        all.push_back(command.Add);
+    }
+    return all;
 }
 
 // "run 'romwire-cli remap --help' for the options", for the command given.

@@ -162,8 +162,9 @@ const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, cons
     return chip ? chip : &AnySizePinout;
 }
 
-// `image` remapped with the stated wiring, or its inverse, once the wiring
-// has been checked against `chip`. None when the wiring does not allow it.
+// The image `bytes` remapped with the stated wiring, or its inverse, once
+// the wiring has been checked against `chip`. None when the wiring does not
+// allow it, or the memory for it cannot be had.
 std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, const ChipPinout& chip,
                                const std::string& subject, Findings& found)
 {
