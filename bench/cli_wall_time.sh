@@ -3,9 +3,9 @@
 # run, as medians over several runs:
 #  - remap of a 1 MiB image with all 28 pins crossed, against a durable copy
 #    of the same file (dd conv=fsync: the remap's save is durable too);
-#  - its peak memory, against 3 x the image + 8 MiB;
-#  - remap --any-size of a 16 MiB image: peak memory, and time per MiB
-#    against the 1 MiB remap (linear time gives about 1);
+#  - its peak memory, against 5 MiB;
+#  - remap --any-size of a 16 MiB image, against a durable copy of that
+#    image, and its peak memory, against 2 x the image;
 #  - detect on a 1 MiB probe and its read-back through that board, against
 #    the 1 MiB remap, and its peak memory.
 #
@@ -37,20 +37,22 @@ source bench/measuring.sh
 remap=("$cli" remap --wiring "$wiring" -o "$work/chip.bin" "$work/image.bin")
 copy=(dd if="$work/image.bin" of="$work/copy.bin" bs=1M conv=fsync status=none)
 big=("$cli" remap --any-size --wiring "$wiring" -o "$work/big-chip.bin" "$work/big.bin")
+big_copy=(dd if="$work/big.bin" of="$work/big-copy.bin" bs=1M conv=fsync status=none)
 detect=("$cli" detect --cpu-image "$work/readback.bin" --chip-image "$work/probe.bin" -o "$work/found.txt")
 
 # Warm the page cache and the binary, and check what is measured.
-"${remap[@]}" && "${copy[@]}" && "${big[@]}" 2>/dev/null && "${detect[@]}"
+"${remap[@]}" && "${copy[@]}" && "${big[@]}" 2>/dev/null && "${big_copy[@]}" && "${detect[@]}"
 cmp -s "$work/image.bin" "$work/chip.bin" && { echo "the wiring changed nothing" >&2; exit 1; }
 "$cli" remap --wiring "$work/found.txt" -o "$work/check.bin" "$work/readback.bin"
 cmp -s "$work/check.bin" "$work/probe.bin" || { echo "the wiring detected does not remap the pair" >&2; exit 1; }
 
-for name in remap copy big detect; do : >"$work/$name.us"; done
+for name in remap copy big big_copy detect; do : >"$work/$name.us"; done
 for name in remap big detect; do : >"$work/$name.kib"; done
 for _ in $(seq "$runs"); do
     wall "${remap[@]}" >>"$work/remap.us"
     wall "${copy[@]}" >>"$work/copy.us"
     wall "${big[@]}" 2>/dev/null >>"$work/big.us"
+    wall "${big_copy[@]}" >>"$work/big_copy.us"
     wall "${detect[@]}" >>"$work/detect.us"
     peak "${remap[@]}" >>"$work/remap.kib"
     peak "${big[@]}" 2>/dev/null >>"$work/big.kib"
@@ -59,12 +61,13 @@ done
 
 echo "runs: $runs each${CORES:+, on cores $CORES}"
 awk -v r="$(median <"$work/remap.us")" -v c="$(median <"$work/copy.us")" -v b="$(median <"$work/big.us")" \
+    -v bc="$(median <"$work/big_copy.us")" \
     -v d="$(median <"$work/detect.us")" -v rk="$(median <"$work/remap.kib")" -v bk="$(median <"$work/big.kib")" \
     -v dk="$(median <"$work/detect.kib")" 'BEGIN {
-    printf "remap 1 MiB, 28 pins crossed:  median %6.2f ms = %.2f x durable copy (dd conv=fsync, %.2f ms); target at most 2\n", r / 1000, r / c, c / 1000
-    printf "  peak memory %.1f MiB; target at most 3 x 1 MiB + 8 MiB = 11 MiB\n", rk / 1024
-    printf "remap 16 MiB, --any-size:      median %6.2f ms = %.2f x 16 times the 1 MiB remap (linear: about 1)\n", b / 1000, b / (16 * r)
-    printf "  peak memory %.1f MiB; target at most 3 x 16 MiB + 8 MiB = 56 MiB\n", bk / 1024
+    printf "remap 1 MiB, 28 pins crossed:  median %6.2f ms = %.2f x durable copy (dd conv=fsync, %.2f ms); target at most 1.25\n", r / 1000, r / c, c / 1000
+    printf "  peak memory %.1f MiB; target at most 5 MiB\n", rk / 1024
+    printf "remap 16 MiB, --any-size:      median %6.2f ms = %.2f x durable copy of 16 MiB (%.2f ms); target at most 1.5\n", b / 1000, b / bc, bc / 1000
+    printf "  peak memory %.1f MiB; target at most 2 x 16 MiB = 32 MiB\n", bk / 1024
     printf "detect 1 MiB probe pair:       median %6.2f ms = %.2f x the 1 MiB remap; target at most 4\n", d / 1000, d / r
     printf "  peak memory %.1f MiB; target at most 24 MiB\n", dk / 1024
 }'

@@ -48,6 +48,9 @@ bool IsFlag(const CLI::Option& option) { return option.get_expected_max() == 0; 
 
 bool LooksLikePinAssignment(const std::string& text)
 {
+    // Most words are file names; they are told without an exception.
+    if (text.find('=') == std::string::npos)
+        return false;
     try {
         ParsePinAssignment(text);
         return true;

@@ -5,6 +5,8 @@
 #include "standard_streams.h"
 #include "user_error.h"
 
+#include <algorithm>
+#include <new>
 #include <system_error>
 
 namespace romwire::cli {
@@ -44,14 +46,26 @@ std::optional<std::string> OutputFolderProblem(const std::filesystem::path& fold
 
 void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8_t> bytes)
 {
-    if (IsStandardStream(output)) {
-        WriteStandardOutput(bytes);
-        return;
-    }
+    WriteOutput(output, bytes.size(), [bytes](std::size_t from) { return bytes.subspan(from); });
+}
+
+void WriteOutput(const std::filesystem::path& output, std::size_t size, const BytePieces& pieces)
+{
     try {
-        ReplaceFileAtomically(output, bytes);
+        if (!IsStandardStream(output)) {
+            ReplaceFileAtomically(output, size, pieces);
+            return;
+        }
+        for (std::size_t done = 0; done < size;) {
+            const std::span<const std::uint8_t> piece = pieces(done);
+            const std::size_t length = std::min(piece.size(), size - done);
+            WriteStandardOutput(piece.first(length));
+            done += length;
+        }
     } catch (const UserError& error) {
         throw Failure(UserErrorText(error));
+    } catch (const std::bad_alloc&) {
+        throw Failure("cannot write " + Quoted(output) + ": there is not enough memory");
     }
 }
 

@@ -5,6 +5,9 @@
 // and no file that the command reads is ever replaced; and how an output is
 // written and its failure told.
 
+#include "image_file.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -39,6 +42,11 @@ std::optional<std::filesystem::path> OutputInFolder(const std::filesystem::path&
 // standard output for "-". Throws Failure `cannot write "x": <reason>` when
 // it cannot be written; a file is then as it was.
 void WriteOutput(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
+
+// WriteOutput for `size` bytes that `pieces` gives in order, as
+// ReplaceFileAtomically takes them; also when memory runs out, the Failure
+// names the output.
+void WriteOutput(const std::filesystem::path& output, std::size_t size, const BytePieces& pieces);
 
 // `message`, the failure that ends a command writing `output`, followed by
 // "nothing was written" when the output is a file, which is then as it was;

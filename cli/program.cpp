@@ -12,15 +12,38 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace romwire::cli {
 
 namespace {
 
+struct CommandEntry {
+    std::string_view Name; // as its Add function names it
+    AddCommand Add;
+};
+
 // The commands, in the order that --help lists them.
-constexpr std::array<AddCommand, 5> Commands = {AddRemapCommand, AddWiringCommand, AddShowCommand, AddDetectCommand,
-                                                AddProbeCommand};
+constexpr std::array<CommandEntry, 5> Commands = {{{"remap", AddRemapCommand},
+                                                   {"wiring", AddWiringCommand},
+                                                   {"show", AddShowCommand},
+                                                   {"detect", AddDetectCommand},
+                                                   {"probe", AddProbeCommand}}};
+
+// The commands that the parser needs for `words`: only the one that they
+// start with, as building the others' options costs more than the parse;
+// all of them for the program's own help, or for a word that names none.
+std::vector<AddCommand> CommandsFor(const std::vector<std::string>& words)
+{
+    std::vector<AddCommand> all;
+    for (const CommandEntry& command : Commands) {
+        if (!words.empty() && words.front() == command.Name)
+            return {command.Add};
+        all.push_back(command.Add);
+    }
+    return all;
+}
 
 // "run 'romwire-cli remap --help' for the options", for the command given.
 std::string HelpHint(const CLI::App* command)
@@ -54,14 +77,14 @@ int Run(std::vector<std::string> arguments)
                    + ", or a 27C name of the same pinout, such as 27C256. Run 'romwire-cli COMMAND --help' for the "
                      "options of a command.");
 
+    const std::vector<std::string> words(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
+                                         arguments.end());
     std::vector<Command> commands;
-    for (AddCommand add : Commands) {
+    for (AddCommand add : CommandsFor(words)) {
         commands.push_back(add(program));
         commands.back().Parser->group("Commands");
     }
 
-    const std::vector<std::string> words(arguments.begin() + std::min<std::ptrdiff_t>(std::ssize(arguments), 1),
-                                         arguments.end());
     AddUsageChecks(program, words);
     std::vector<char*> argv;
     for (std::string& argument : arguments)

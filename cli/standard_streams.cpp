@@ -59,6 +59,17 @@ std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name)
     }
 }
 
+ImageBytes MapImageInput(const std::filesystem::path& name)
+{
+    if (IsStandardStream(name))
+        return ImageBytes(ReadImageInput(name));
+    try {
+        return MapImageFile(name, MaxImageSize);
+    } catch (const UserError& error) {
+        throw Failure(UserErrorText(error));
+    }
+}
+
 void WriteStandardOutput(std::span<const std::uint8_t> bytes)
 {
     errno = 0;

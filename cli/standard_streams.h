@@ -13,6 +13,7 @@
 
 namespace romwire {
 enum class FileKind;
+class ImageBytes;
 }
 
 namespace romwire::cli {
@@ -36,6 +37,9 @@ void CheckStandardInputOnce(std::span<const std::filesystem::path> names);
 // most MaxImageSize bytes. Throws Failure, in the words of every command,
 // when it cannot be read or is empty.
 std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name);
+
+// ReadImageInput without a copy where the system can map the file.
+ImageBytes MapImageInput(const std::filesystem::path& name);
 
 // Writes `bytes` or `text` to standard output and flushes it. Throws
 // Failure "cannot write to standard output: <reason>" when it cannot be

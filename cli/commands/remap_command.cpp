@@ -8,6 +8,7 @@
 #include "chip_sizes.h"
 #include "command.h"
 #include "diagnostics.h"
+#include "image_file.h"
 #include "output_rules.h"
 #include "path_option.h"
 #include "pin_wiring.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <vector>
@@ -52,8 +54,10 @@ struct RemapRequest {
 struct RemapJob {
     std::filesystem::path Input;
     std::filesystem::path Output;
-    std::vector<std::uint8_t> Bytes;
+    ImageBytes Image;                  // the input's bytes, filled with --fill-to
+    std::optional<RemapOutput> Bytes;  // made from Image as it is written
     bool Rewired = false; // some pin of the input's chip takes another line than its native one
+    bool Folded = false;  // the image is over 2^20 bytes, so bytes overwrite each other
 };
 
 // What the checks of the batch found, in the order found; complete lines.
@@ -64,19 +68,6 @@ struct Findings {
 
 // Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
 constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
-
-// How many bytes land where a byte of a lower address already went.
-std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
-{
-    std::vector<bool> reached(AddressSpace, false);
-    std::size_t overwritten = 0;
-    for (std::size_t address = 0; address < size; ++address) {
-        const std::uint32_t target = plan.TargetOf(address);
-        overwritten += reached[target];
-        reached[target] = true;
-    }
-    return overwritten;
-}
 
 // The output that `input` is written to: -o's, or one in --output-dir named
 // as the input, which no other input of the batch may share. None when there
@@ -104,19 +95,19 @@ std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const
 
 // The image of `input`, read once and, with --fill-to, put into the bigger
 // chip: the rest filled with --pad, or with copies of the image.
-std::optional<std::vector<std::uint8_t>> ReadAndFill(const RemapRequest& request, const std::filesystem::path& input,
-                                                     Findings& found)
+std::optional<ImageBytes> ReadAndFill(const RemapRequest& request, const std::filesystem::path& input,
+                                      Findings& found)
 {
-    std::vector<std::uint8_t> image;
+    ImageBytes mapped;
     try {
-        image = ReadImageInput(input);
+        mapped = MapImageInput(input);
     } catch (const Failure& failure) {
         found.Errors.push_back(failure.what());
         return std::nullopt;
     }
     if (!request.FillTo)
-        return image;
-    const std::size_t size = image.size();
+        return mapped;
+    const std::size_t size = mapped.Bytes().size();
     const std::string subject = InputName(input) + ": ";
     const std::string& chip = request.ChipName;
     if (size > std::size_t(request.FillTo->Size)) {
@@ -129,11 +120,18 @@ std::optional<std::vector<std::uint8_t>> ReadAndFill(const RemapRequest& request
                                + "needs an image of a power of two bytes, and this one is " + ByteCount(size) + " long");
         return std::nullopt;
     }
-    image.resize(std::size_t(request.FillTo->Size), request.Pad);
+    std::vector<std::uint8_t> image;
+    try {
+        image = std::move(mapped).TakeVector();
+        image.resize(std::size_t(request.FillTo->Size), request.Pad);
+    } catch (const std::bad_alloc&) {
+        found.Errors.push_back(subject + "there is not enough memory to fill it to the " + chip);
+        return std::nullopt;
+    }
     if (request.Repeat)
         for (std::size_t at = size; at < image.size(); ++at)
             image[at] = image[at % size];
-    return image;
+    return ImageBytes(std::move(image));
 }
 
 // The chip whose pins the wiring names for an image of `size` bytes: the
@@ -165,10 +163,11 @@ const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, cons
     return chip ? chip : &AnySizePinout;
 }
 
-// `image` remapped with the stated wiring, or its inverse, once the wiring
-// has been checked against `chip`. None when the wiring does not allow it.
-std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std::uint8_t> image,
-                               const ChipPinout& chip, const std::string& subject, Findings& found)
+// The image `bytes` remapped with the stated wiring, or its inverse, once
+// the wiring has been checked against `chip`. None when the wiring does not
+// allow it, or the memory for it cannot be had.
+std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, const ChipPinout& chip,
+                               const std::string& subject, Findings& found)
 {
     const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                             : request.Strict ? OneToOneRule::Refuse
@@ -185,21 +184,27 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std:
         ChoicesOf(request.Inverse ? InverseWiring(request.Stated, chip) : request.Stated, chip);
     const RemapPlan plan(choices);
     RemapJob job;
+    job.Image = std::move(bytes);
+    const std::span<const std::uint8_t> image = job.Image.Bytes();
     // On a chip's own size the checks above keep every byte inside the
     // image; on another size only the engine's pass over the addresses tells.
     try {
-        job.Bytes = plan.Remap(image);
+        job.Bytes.emplace(plan, image);
     } catch (const UserError&) {
         found.Errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(image.size())
                                + ": it moves bytes beyond the image's end");
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        found.Errors.push_back(subject + "there is not enough memory to remap it");
         return std::nullopt;
     }
     if (image.size() > AddressSpace)
         found.Warnings.push_back(subject + "only the first " + ByteCount(AddressSpace)
                                  + " of addresses exist (A0 to A19), so the bytes from address "
                                  + std::to_string(AddressSpace) + " on land on those below them: "
-                                 + ByteCount(OverwrittenBytes(plan, image.size())) + " were overwritten");
+                                 + ByteCount(plan.OverwrittenBytes(image.size())) + " were overwritten");
     job.Rewired = choices != NativeWiring(AddressLineLimit);
+    job.Folded = image.size() > AddressSpace;
     return job;
 }
 
@@ -228,22 +233,24 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         std::optional<std::filesystem::path> output = OutputOf(request, input, inputOfOutput, found);
         if (!output)
             continue;
-        const std::optional<std::vector<std::uint8_t>> image = ReadAndFill(request, input, found);
+        std::optional<ImageBytes> image = ReadAndFill(request, input, found);
         if (!image)
             continue;
-        const ChipPinout* chip = ChooseChip(request, image->size(), subject, found);
+        const ChipPinout* chip = ChooseChip(request, image->Bytes().size(), subject, found);
         if (chip == nullptr)
             continue;
         if (std::optional<std::string> problem = OutputProblem(*output, reads))
             found.Errors.push_back(std::move(*problem));
-        if (std::optional<RemapJob> job = Rewire(request, *image, *chip, subject, found)) {
+        if (std::optional<RemapJob> job = Rewire(request, std::move(*image), *chip, subject, found)) {
             job->Input = input;
             job->Output = std::move(*output);
             jobs.push_back(std::move(*job));
         }
     }
-    const bool rewired = std::any_of(jobs.begin(), jobs.end(), [](const RemapJob& job) { return job.Rewired; });
-    if (!jobs.empty() && !rewired)
+    // A folded image is no copy of its input, whatever the pins.
+    const bool copies =
+        std::none_of(jobs.begin(), jobs.end(), [](const RemapJob& job) { return job.Rewired || job.Folded; });
+    if (!jobs.empty() && copies)
         found.Warnings.push_back(std::string("no pin is rewired: every pin keeps its native line, so each output is ")
                                  + (request.FillTo ? "its input filled to the " + request.ChipName
                                                    : std::string("a copy of its input")));
@@ -347,10 +354,11 @@ void Remap(const RemapOptions& options)
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
 
-    const std::vector<RemapJob> jobs = PlanRemap(request);
+    std::vector<RemapJob> jobs = PlanRemap(request);
     for (std::size_t done = 0; done < jobs.size(); ++done) {
         try {
-            WriteOutput(jobs[done].Output, jobs[done].Bytes);
+            RemapOutput& bytes = *jobs[done].Bytes;
+            WriteOutput(jobs[done].Output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
         } catch (const Failure& failure) {
             if (done == 0)
                 throw Failure(NothingWritten(failure.what(), jobs[done].Output));

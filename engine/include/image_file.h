@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,36 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
 // ReadWholeFile for an image, which must hold 1 to maxSize bytes (Empty).
 std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::size_t maxSize);
 
+// An image's bytes, held in memory or, on POSIX systems, mapped from its
+// file, which then must not shrink while they are read.
+class ImageBytes {
+public:
+    ImageBytes() = default;
+    explicit ImageBytes(std::vector<std::uint8_t> bytes);
+    ~ImageBytes();
+    ImageBytes(ImageBytes&& other) noexcept;
+    ImageBytes& operator=(ImageBytes&& other) noexcept;
+
+    std::span<const std::uint8_t> Bytes() const { return view_; }
+
+    // The bytes as a vector of their own: moved out when held, copied when
+    // mapped. Throws std::bad_alloc.
+    std::vector<std::uint8_t> TakeVector() &&;
+
+private:
+    friend ImageBytes MapImageFile(const std::filesystem::path& path, std::size_t maxSize);
+    void Unmap() noexcept;
+
+    std::vector<std::uint8_t> held_;
+    std::span<const std::uint8_t> view_;
+    bool mapped_ = false;
+};
+
+// ReadImageFile without a copy: the file's bytes mapped read-only where
+// that can be done, else read as ReadImageFile reads them, with its
+// failures.
+ImageBytes MapImageFile(const std::filesystem::path& path, std::size_t maxSize);
+
 // Replaces the file at `path` as a whole with `bytes`: writes a temporary
 // file in the same folder, flushes it to disk and renames it over the target.
 // An existing target keeps its permissions (on Windows its attributes, such
@@ -38,5 +69,14 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
 // with the path and the reason; then the target is untouched and no
 // temporary file is left behind.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+
+// The bytes of a save in order: called with the offset of the next byte, a
+// run of one or more bytes from there on, valid until the next call.
+using BytePieces = std::function<std::span<const std::uint8_t>(std::size_t from)>;
+
+// ReplaceFileAtomically for `size` bytes that `pieces` gives, so that they
+// need not be in memory all at once. What `pieces` throws is passed on,
+// with the target untouched and no temporary file left behind.
+void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, const BytePieces& pieces);
 
 } // namespace romwire

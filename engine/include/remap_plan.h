@@ -47,10 +47,64 @@ public:
     // (SetupDoesNotFit) with the first byte that would leave the image.
     std::vector<std::uint8_t> Remap(std::span<const std::uint8_t> image) const;
 
+    // Whether no two addresses below 2^20 share a target: every address
+    // column takes a line of its own.
+    bool OneToOne() const { return oneToOne_; }
+
+    // How many bytes of an image of `size` bytes land where a byte of a
+    // lower address already went.
+    std::size_t OverwrittenBytes(std::size_t size) const;
+
+    // Outputs are made in pieces of this many targets.
+    static constexpr std::size_t PieceSize = std::size_t{64} << 10;
+
+    // Writes bytes `from` to `from + piece.size()` of Remap(image) into
+    // `piece`, reading only the bytes that land there, in ascending order.
+    // Needs OneToOne(), no address outside the image, `from` a multiple of
+    // PieceSize and the piece as long as that or the rest of the output;
+    // throws std::logic_error otherwise.
+    void RemapPiece(std::span<const std::uint8_t> image, std::size_t from, std::span<std::uint8_t> piece) const;
+
+    // Writes the first min(image.size(), 2^20) bytes of Remap(image), which
+    // are all that can be other than 0, into `head`, which must be that long
+    // and hold zeros. Only the last 2^20 addresses are read, as every byte
+    // below them is overwritten. Needs no address outside the image.
+    void RemapHead(std::span<const std::uint8_t> image, std::span<std::uint8_t> head) const;
+
 private:
     AddressBitMap targets_; // each address's target
+    AddressBitMap sources_; // for a one-to-one plan, each target's address
+    bool oneToOne_ = false;
+    int lines_ = 0; // how many address lines the targets take
     std::array<std::uint8_t, 256> bytes_{};
     std::uint32_t lowMax_ = 0; // the largest target that bits 0..9 of an address give
+};
+
+// The output of a plan for one image, made a piece at a time as it is
+// written. A one-to-one plan gathers each piece from the image and needs no
+// room for the whole output; any other remaps the first 2^20 bytes first,
+// as the rest are zeros.
+class RemapOutput {
+public:
+    static constexpr std::size_t PieceSize = RemapPlan::PieceSize;
+
+    // Throws UserError (SetupDoesNotFit) as RemapPlan::Remap does, or
+    // std::bad_alloc. `image` must outlive the output.
+    RemapOutput(const RemapPlan& plan, std::span<const std::uint8_t> image);
+
+    // The output's length, the image's.
+    std::size_t Size() const { return image_.size(); }
+
+    // Bytes of RemapPlan::Remap(image) from `from` on, where the previous
+    // piece ended (0 for the first) and below Size(): at least one, and at
+    // most PieceSize for a one-to-one plan. They stay valid until the next
+    // call.
+    std::span<const std::uint8_t> Piece(std::size_t from);
+
+private:
+    RemapPlan plan_;
+    std::span<const std::uint8_t> image_;
+    std::vector<std::uint8_t> held_; // the piece gathered last, or the remapped first 2^20 bytes
 };
 
 } // namespace romwire

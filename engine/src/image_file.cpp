@@ -8,8 +8,10 @@
 #include "image_file_shared.h"
 #include "user_error.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace romwire {
@@ -56,6 +58,52 @@ std::vector<std::uint8_t> ReadImageFile(const std::filesystem::path& path, std::
     if (bytes.empty())
         LoadFailure(path, Because(FileReason::Cause::Empty));
     return bytes;
+}
+
+ImageBytes::ImageBytes(std::vector<std::uint8_t> bytes) : held_(std::move(bytes)), view_(held_) {}
+
+ImageBytes::~ImageBytes() { Unmap(); }
+
+ImageBytes::ImageBytes(ImageBytes&& other) noexcept
+    : held_(std::move(other.held_)), view_(std::exchange(other.view_, {})), mapped_(std::exchange(other.mapped_, false))
+{
+}
+
+ImageBytes& ImageBytes::operator=(ImageBytes&& other) noexcept
+{
+    if (this != &other) {
+        Unmap();
+        held_ = std::move(other.held_);
+        view_ = std::exchange(other.view_, {});
+        mapped_ = std::exchange(other.mapped_, false);
+    }
+    return *this;
+}
+
+std::vector<std::uint8_t> ImageBytes::TakeVector() &&
+{
+    if (mapped_)
+        return {view_.begin(), view_.end()};
+    view_ = {};
+    return std::move(held_);
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    ReplaceFileAtomically(path, bytes.size(), [bytes](std::size_t from) { return bytes.subspan(from); });
+}
+
+std::span<const std::uint8_t> NextPiece(const BytePieces& pieces, std::size_t done, std::size_t size,
+                                        const std::function<void()>& discard)
+{
+    std::span<const std::uint8_t> piece;
+    try {
+        piece = pieces(done);
+    } catch (...) {
+        discard();
+        throw;
+    }
+    return piece.first(std::min(piece.size(), size - done));
 }
 
 TemporaryNames::TemporaryNames(const std::filesystem::path& target)

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -103,7 +104,42 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+void ImageBytes::Unmap() noexcept
+{
+    if (mapped_)
+        ::munmap(const_cast<std::uint8_t*>(view_.data()), view_.size());
+    mapped_ = false;
+    view_ = {};
+}
+
+ImageBytes MapImageFile(const std::filesystem::path& path, std::size_t maxSize)
+{
+#if defined(MADV_POPULATE_READ)
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat info {};
+    // Only a regular file on disk of an image's length; the kernel makes up
+    // files of no blocks as they are read.
+    if (file.Get() >= 0 && ::fstat(file.Get(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0
+        && std::uintmax_t(info.st_size) <= maxSize && info.st_blocks > 0) {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* block = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.Get(), 0);
+        // Every page read in now, so that a failed read is an error here
+        // and not a signal later.
+        if (block != MAP_FAILED && ::madvise(block, size, MADV_POPULATE_READ) == 0) {
+            ImageBytes image;
+            image.view_ = {static_cast<const std::uint8_t*>(block), size};
+            image.mapped_ = true;
+            return image;
+        }
+        if (block != MAP_FAILED)
+            ::munmap(block, size);
+    }
+#endif
+    // Everything else, and every failure, as a read.
+    return ImageBytes(ReadImageFile(path, maxSize));
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, const BytePieces& pieces)
 {
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
@@ -130,16 +166,22 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
     }
 
     Descriptor file(fd);
-    auto fail = [&](int error) {
+    auto discard = [&] {
         file.Close();
         ::unlink(temporary.c_str());
+    };
+    auto fail = [&](int error) {
+        discard();
         WriteFailure(path, SystemError(error));
     };
     if (exists && ::fchmod(file.Get(), existing.st_mode & 07777) != 0)
         fail(errno);
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t put = ::write(file.Get(), bytes.data() + done, bytes.size() - done);
+    std::span<const std::uint8_t> piece;
+    while (done < size) {
+        if (piece.empty())
+            piece = NextPiece(pieces, done, size, discard);
+        const ssize_t put = ::write(file.Get(), piece.data(), piece.size());
         if (put < 0 && errno == EINTR)
             continue;
         if (put < 0)
@@ -147,6 +189,7 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         if (put == 0)
             fail(ENOSPC);
         done += static_cast<std::size_t>(put);
+        piece = piece.subspan(static_cast<std::size_t>(put));
     }
     if (::fsync(file.Get()) != 0)
         fail(errno);

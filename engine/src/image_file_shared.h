@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,12 @@ FileReason Because(FileReason::Cause cause);
 // and `what`) or when the memory cannot be had (NoMemory).
 std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintmax_t size, std::size_t maxSize,
                                   FileKind what);
+
+// The next piece of a save, cut to what is left of its `size` bytes after
+// `done`; when `pieces` throws, `discard` (which closes and removes the
+// temporary file) runs before the exception is passed on.
+std::span<const std::uint8_t> NextPiece(const BytePieces& pieces, std::size_t done, std::size_t size,
+                                        const std::function<void()>& discard);
 
 // Names for the temporary file of a save to `target`: ".<name>.<n>.tmp" in
 // its folder, where a rename can replace the target, with a new random n for

@@ -129,7 +129,39 @@ std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::
     return bytes;
 }
 
-void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+namespace {
+
+// Writes the `size` bytes of `pieces` to `file`; the system's error code of
+// a failed write, or 0.
+DWORD WritePieces(HANDLE file, std::size_t size, const BytePieces& pieces, const std::function<void()>& discard)
+{
+    std::size_t done = 0;
+    std::span<const std::uint8_t> piece;
+    while (done < size) {
+        if (piece.empty())
+            piece = NextPiece(pieces, done, size, discard);
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(piece.size(), 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(file, piece.data(), chunk, &put, nullptr))
+            return ::GetLastError();
+        if (put == 0)
+            return ERROR_DISK_FULL;
+        done += put;
+        piece = piece.subspan(put);
+    }
+    return 0;
+}
+
+} // namespace
+
+void ImageBytes::Unmap() noexcept {}
+
+ImageBytes MapImageFile(const std::filesystem::path& path, std::size_t maxSize)
+{
+    return ImageBytes(ReadImageFile(path, maxSize));
+}
+
+void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, const BytePieces& pieces)
 {
     // The attributes that the replaced file keeps, such as hidden; a
     // read-only file is the user's statement that it must stay.
@@ -169,21 +201,16 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         WriteFailure(path, OpenReason(temporary, error, FileReason::Cause::FolderMissing));
 
     Handle file(created);
-    auto fail = [&](DWORD failure) {
+    auto discard = [&] {
         file.Close();
         ::DeleteFileW(temporary.c_str());
+    };
+    auto fail = [&](DWORD failure) {
+        discard();
         WriteFailure(path, SystemError(failure));
     };
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        DWORD put = 0;
-        if (!::WriteFile(file.Get(), bytes.data() + done, chunk, &put, nullptr))
-            fail(::GetLastError());
-        if (put == 0)
-            fail(ERROR_DISK_FULL);
-        done += put;
-    }
+    if (const DWORD failure = WritePieces(file.Get(), size, pieces, discard); failure != 0)
+        fail(failure);
     if (!::FlushFileBuffers(file.Get()))
         fail(::GetLastError());
     if (const DWORD failure = file.Close(); failure != 0) {

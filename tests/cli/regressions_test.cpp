@@ -4,6 +4,8 @@
 
 #include "cli_test.h"
 
+#include <set>
+
 #if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,6 +221,65 @@ TEST_F(RegressionsTest, ABatchIsCalledACopyOnlyWhenNoImageOfItIsRewired)
     EXPECT_EQ(run.Err.find("no pin is rewired"), std::string::npos) << run.Err;
     EXPECT_EQ(Read("out/small.bin"), Read("small.bin"));
     EXPECT_NE(Read("out/game.bin"), image);
+}
+
+// An image over 1 MiB with no pin rewired was also called "a copy of its
+// input", beside the true warning that its bytes overwrite each other.
+TEST_F(RegressionsTest, AFoldedImageIsNoCopyOfItsInput)
+{
+    WriteFile(folder / "large.bin", RandomBytes((std::size_t{1} << 20) + 3, 2));
+    const CliRun run = Run({"remap", "--any-size", "-o", "chip.bin", "large.bin"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_EQ(run.Err, "romwire-cli: warning: large.bin: only the first 1048576 bytes of addresses exist (A0 to "
+                       "A19), so the bytes from address 1048576 on land on those below them: 3 bytes were "
+                       "overwritten\n");
+}
+
+// Memory that ran out while remapping was "there is not enough memory",
+// naming neither the file nor the step. At every address-space limit from
+// enough down to too little to start the program, the remap writes the right
+// bytes, or names the file and the step and writes nothing.
+TEST_F(RegressionsTest, LackOfMemoryNamesTheFileAndTheStepAndWritesNothing)
+{
+    if (UnderAddressSanitizer())
+        GTEST_SKIP() << "address-space limits do not work under AddressSanitizer";
+#if defined(_WIN32)
+    GTEST_SKIP() << "the cap on a process's address space is POSIX's setrlimit";
+#else
+    const std::vector<std::uint8_t> big = PutImage("big.bin", Size27C080, 9);
+    const std::vector<std::uint8_t> expected = ChipImage(big, {{12, "A1"}, {11, "A0"}});
+    const std::set<std::string> worded = {
+        "romwire-cli: cannot read \"big.bin\": there is not enough memory to load it",
+        "romwire-cli: big.bin: there is not enough memory to remap it",
+        "romwire-cli: cannot write \"chip.bin\": there is not enough memory",
+    };
+    const auto before = Files();
+    int written = 0, refused = 0;
+    for (std::uint64_t limit = 8u << 20; limit > (1u << 20); limit -= 32u << 10) {
+        SCOPED_TRACE(limit);
+        CliSetting setting;
+        setting.AddressSpaceLimit = limit;
+        const CliRun run = Run({"remap", "--pin", "12=A1", "--pin", "11=A0", "-o", "chip.bin", "big.bin"}, setting);
+        if (run.Status == 0) {
+            EXPECT_EQ(Read("chip.bin"), expected);
+            std::filesystem::remove(folder / "chip.bin");
+            ++written;
+            continue;
+        }
+        EXPECT_TRUE(Files() == before) << "a file was written, changed or left behind";
+        // Too little for the program to start: the loader or the C++
+        // runtime says so before the program can say anything.
+        if (!run.Err.starts_with("romwire-cli: "))
+            break;
+        EXPECT_EQ(run.Signal, 0);
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_TRUE(worded.contains(run.Err.substr(0, run.Err.find('\n')))) << run.Err;
+        EXPECT_TRUE(run.Err.ends_with("\nromwire-cli: nothing was written\n")) << run.Err;
+        ++refused;
+    }
+    EXPECT_GT(written, 0);
+    EXPECT_GT(refused, 0);
+#endif
 }
 
 TEST_F(RegressionsTest, EveryEmptyNameIsAUsageErrorThatNamesTheOption)

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -305,6 +306,51 @@ TEST_F(ImageFileTest, WriteThatRunsOutOfRoomLeavesTheOldFile)
     EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{7, 7}));
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
 #endif
+}
+
+// A mapped image is the file's bytes, kept through moves and taken as a
+// vector, and what cannot be mapped fails exactly as a read does.
+TEST_F(ImageFileTest, MappedImagesHoldTheBytesOrFailAsReads)
+{
+    const std::vector<std::uint8_t> bytes = test::RandomBytes(70000, 5);
+    WriteFile(folder / "big.bin", bytes);
+    ImageBytes moved = MapImageFile(folder / "big.bin", MaxImageSize);
+    const ImageBytes mapped = std::move(moved);
+    EXPECT_TRUE(std::vector<std::uint8_t>(mapped.Bytes().begin(), mapped.Bytes().end()) == bytes);
+    EXPECT_TRUE(MapImageFile(folder / "big.bin", MaxImageSize).TakeVector() == bytes);
+    EXPECT_TRUE(ImageBytes(bytes).TakeVector() == bytes);
+
+    WriteFile(folder / "empty.bin", {});
+    std::filesystem::create_directory(folder / "folder.bin");
+    for (const std::filesystem::path& path : {folder / "missing.bin", folder / "empty.bin", folder / "folder.bin"}) {
+        const auto read = FailureOf([&] { ReadImageFile(path, 100); }, UserError::Failure::LoadFailed);
+        const auto map = FailureOf([&] { MapImageFile(path, 100); }, UserError::Failure::LoadFailed);
+        ASSERT_TRUE(read && map) << path;
+        EXPECT_EQ(map->Reason(), read->Reason()) << path;
+    }
+    EXPECT_EQ(FailureOf([&] { MapImageFile(folder / "big.bin", 69999); }, UserError::Failure::LoadFailed)->Reason().Why,
+              Cause::TooLarge);
+}
+
+// A save taken piece by piece writes the pieces in order, however they are
+// cut; when the pieces fail half-way, the failure comes through, the old file
+// stays and no temporary file is left.
+TEST_F(ImageFileTest, PiecewiseSavesWriteThePiecesInOrderOrNothing)
+{
+    const auto out = folder / "Output.bin";
+    const std::vector<std::uint8_t> bytes = test::RandomBytes(1000, 6);
+    ReplaceFileAtomically(out, bytes.size(), [&](std::size_t from) {
+        return std::span(bytes).subspan(from, std::min<std::size_t>(7 + from % 5, bytes.size() - from));
+    });
+    EXPECT_TRUE(ReadFile(out) == bytes);
+    auto failing = [&](std::size_t from) {
+        if (from >= 500)
+            throw std::runtime_error("no more");
+        return std::span(image).first(1);
+    };
+    EXPECT_THROW(ReplaceFileAtomically(out, bytes.size(), failing), std::runtime_error);
+    EXPECT_TRUE(ReadFile(out) == bytes);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
 }
 
 // A name longer than any file system takes is refused with that reason, on

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <random>
 
@@ -102,6 +103,70 @@ TEST_F(RemapPlanTest, GivesExactlyTheBytesOfTheSessionsBuildOrItsRefusal)
     }
     EXPECT_GT(fitted, 0);
     EXPECT_GT(refused, 0);
+}
+
+// The remap by its definition, address by address: no fold shortcut and
+// nothing gathered.
+std::vector<std::uint8_t> PlainRemap(const RemapPlan& plan, const std::vector<std::uint8_t>& image)
+{
+    std::vector<std::uint8_t> out(image.size(), 0);
+    for (std::size_t address = 0; address < image.size(); ++address)
+        out.at(plan.TargetOf(address)) = plan.ByteOf(image[address]);
+    return out;
+}
+
+std::size_t PlainOverwritten(const RemapPlan& plan, std::size_t size)
+{
+    std::vector<bool> reached(std::size_t{1} << AddressLineLimit, false);
+    std::size_t overwritten = 0;
+    for (std::size_t address = 0; address < size; ++address) {
+        overwritten += reached[plan.TargetOf(address)];
+        reached[plan.TargetOf(address)] = true;
+    }
+    return overwritten;
+}
+
+// Everything, read piece by piece as a save takes it.
+std::vector<std::uint8_t> ReadPieces(RemapOutput& output)
+{
+    std::vector<std::uint8_t> bytes;
+    while (bytes.size() < output.Size()) {
+        const std::span<const std::uint8_t> piece = output.Piece(bytes.size());
+        EXPECT_FALSE(piece.empty());
+        EXPECT_LE(piece.size(), output.Size() - bytes.size());
+        bytes.insert(bytes.end(), piece.begin(), piece.end());
+    }
+    return bytes;
+}
+
+// Past 2^20 bytes only the last 2^20 addresses survive the fold, and a
+// one-to-one plan gathers its output piece by piece: both must give the bytes
+// and the count of overwritten ones that the remap by definition gives, also
+// where two pins share a line and the window of survivors starts mid-block.
+TEST(RemapPlan, ShortcutsGiveThePlainRemapsBytesAndCounts)
+{
+    const std::size_t mib = std::size_t{1} << 20;
+    const std::vector<std::size_t> sizes = {2048, 3071, 100000, 131072, mib,
+                                            mib + 1, mib + 1000, mib + mib / 2, 3 * mib + 777};
+    std::mt19937 random(7);
+    int gathered = 0, headed = 0;
+    for (const std::size_t size : sizes) {
+        const std::vector<std::uint8_t> image = RandomBytes(size, std::uint32_t(size));
+        for (Choice choice : {Choice::OneToOne, Choice::AnyLines, Choice::LowPairSwapped}) {
+            const RemapPlan plan(Choose(choice, size > mib ? AddressLineLimit : std::bit_width(size - 1), random));
+            SCOPED_TRACE(::testing::Message() << size << " bytes, choice " << int(choice));
+            if (plan.FirstAddressOutside(size))
+                continue;
+            const std::vector<std::uint8_t> plain = PlainRemap(plan, image);
+            EXPECT_TRUE(plan.Remap(image) == plain);
+            EXPECT_EQ(plan.OverwrittenBytes(size), PlainOverwritten(plan, size));
+            RemapOutput output(plan, image);
+            EXPECT_TRUE(ReadPieces(output) == plain);
+            ++(plan.OneToOne() ? gathered : headed);
+        }
+    }
+    EXPECT_GT(gathered, 5);
+    EXPECT_GT(headed, 3);
 }
 
 // The quick check of a whole block of 1024 addresses must count a target

@@ -69,10 +69,10 @@ HANDLE Inheritable(const std::filesystem::path& path, DWORD access, DWORD dispos
 CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesystem::path& folder,
                     const CliSetting& setting, const Streams& streams)
 {
-    // Neither a file-size limit nor another user is to be had for one
-    // process here; the tests that need them do not run on Windows.
-    if (setting.FileSizeLimit || setting.AsOrdinaryUser)
-        throw std::runtime_error("a file-size limit and another user are POSIX settings");
+    // Neither limits nor another user are to be had for one process here;
+    // the tests that need them do not run on Windows.
+    if (setting.FileSizeLimit || setting.AddressSpaceLimit || setting.AsOrdinaryUser)
+        throw std::runtime_error("limits and another user are POSIX settings");
     std::wstring commandLine;
     for (const std::string& arg : argvText)
         commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(PathFromUtf8(arg).wstring());
@@ -124,6 +124,15 @@ CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesys
 
 #else
 
+// Sets the limit `resource` to `bytes`, when given; false when it cannot.
+bool Cap(int resource, const std::optional<std::uint64_t>& bytes)
+{
+    if (!bytes)
+        return true;
+    const rlimit cap{rlim_t(*bytes), rlim_t(*bytes)};
+    return ::setrlimit(resource, &cap) == 0;
+}
+
 CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesystem::path& folder,
                     const CliSetting& setting, const Streams& streams)
 {
@@ -143,11 +152,8 @@ CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesys
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
             || ::chdir(folder.c_str()) != 0)
             ::_exit(127);
-        if (setting.FileSizeLimit) {
-            const rlimit cap{rlim_t(*setting.FileSizeLimit), rlim_t(*setting.FileSizeLimit)};
-            if (::setrlimit(RLIMIT_FSIZE, &cap) != 0)
-                ::_exit(127);
-        }
+        if (!Cap(RLIMIT_FSIZE, setting.FileSizeLimit) || !Cap(RLIMIT_AS, setting.AddressSpaceLimit))
+            ::_exit(127);
         if (setting.AsOrdinaryUser && ::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
             ::_exit(127);
         ::execv(argv[0], argv.data());

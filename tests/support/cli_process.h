@@ -18,11 +18,13 @@ struct CliRun {
     std::string Err;
 };
 
-// How the process is started, beyond its arguments. A file-size limit and
-// another user are POSIX's; on Windows RunCli throws for them.
+// How the process is started, beyond its arguments. A file-size limit, an
+// address-space limit and another user are POSIX's; on Windows RunCli throws
+// for them.
 struct CliSetting {
     std::string Stdin;                        // what standard input holds
     std::optional<std::uint64_t> FileSizeLimit; // ulimit -f, in bytes
+    std::optional<std::uint64_t> AddressSpaceLimit; // ulimit -v, in bytes
     bool AsOrdinaryUser = false;              // when run as root, as "nobody", for whom permissions count
     std::filesystem::path Program;            // another copy of romwire-cli to run; empty for the built one
 };
