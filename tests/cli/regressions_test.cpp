@@ -230,7 +230,7 @@ TEST_F(RegressionsTest, AFoldedImageIsNoCopyOfItsInput)
     WriteFile(folder / "large.bin", RandomBytes((std::size_t{1} << 20) + 3, 2));
     const CliRun run = Run({"remap", "--any-size", "-o", "chip.bin", "large.bin"});
     EXPECT_EQ(run.Status, 0) << run.Err;
-    EXPECT_EQ(run.Err, "romwire-cli: warning: large.bin: only the first 1048576 bytes of addresses exist (A0 to "
+    EXPECT_EQ(run.Err, "romwire-cli: warning: \"large.bin\": only the first 1048576 bytes of addresses exist (A0 to "
                        "A19), so the bytes from address 1048576 on land on those below them: 3 bytes were "
                        "overwritten\n");
 }
@@ -250,7 +250,7 @@ TEST_F(RegressionsTest, LackOfMemoryNamesTheFileAndTheStepAndWritesNothing)
     const std::vector<std::uint8_t> expected = ChipImage(big, {{12, "A1"}, {11, "A0"}});
     const std::set<std::string> worded = {
         "romwire-cli: cannot read \"big.bin\": there is not enough memory to load it",
-        "romwire-cli: big.bin: there is not enough memory to remap it",
+        "romwire-cli: \"big.bin\": there is not enough memory to remap it",
         "romwire-cli: cannot write \"chip.bin\": there is not enough memory",
     };
     const auto before = Files();
