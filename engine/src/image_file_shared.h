@@ -29,9 +29,10 @@ FileReason Because(FileReason::Cause cause);
 std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintmax_t size, std::size_t maxSize,
                                   FileKind what);
 
-// Names for the temporary file of a save to `target`: ".<name>.<n>.tmp" in
-// its folder, where a rename can replace the target, with a new random n for
-// each try.
+// Names for the temporary file of a save to `target`: ".romwire-XXXXXX" in
+// its folder, where a rename can replace the target, with six new random
+// letters or digits for each try. The name's length does not depend on the
+// target's, so that any name the target may have works.
 class TemporaryNames {
 public:
     explicit TemporaryNames(const std::filesystem::path& target);
@@ -39,7 +40,6 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::filesystem::path name_;
     std::mt19937 random_;
 };
 

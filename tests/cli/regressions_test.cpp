@@ -252,6 +252,16 @@ TEST_F(RegressionsTest, WhatWasRefusedBeforeIsTaken)
     EXPECT_EQ(bom.Status, 0) << bom.Err;
     EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
 
+#if !defined(_WIN32)
+    // An output name of the longest length a file system takes was too long
+    // with the temporary file's name made from it; Windows takes no path of
+    // that length without a prefix.
+    const std::string longest = std::string(251, 'n') + ".bin";
+    const CliRun longName = Run({"remap", "--pin", "12=A1", "--pin", "11=A0", "-o", longest, "game.bin"});
+    EXPECT_EQ(longName.Status, 0) << longName.Err;
+    EXPECT_EQ(Read(longest), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
+#endif
+
     // One byte was "1 bytes".
     WriteFile(folder / "one.bin", {0x42});
     EXPECT_EQ(Run({"remap", "-o", "out.bin", "one.bin"}).Err,
