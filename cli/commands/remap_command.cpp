@@ -215,6 +215,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         reads.push_back({input, "input"});
     if (!request.WiringFile.empty())
         reads.push_back({request.WiringFile, "wiring file"});
+    const ReadFiles readFiles(reads);
 
     Findings found;
     std::vector<RemapJob> jobs;
@@ -230,7 +231,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         const ChipPinout* chip = ChooseChip(request, image->size(), subject, found);
         if (chip == nullptr)
             continue;
-        if (std::optional<std::string> problem = OutputProblem(*output, reads))
+        if (std::optional<std::string> problem = readFiles.OutputProblem(*output))
             found.Errors.push_back(std::move(*problem));
         if (std::optional<RemapJob> job = Rewire(request, *image, *chip, subject, found)) {
             job->Input = input;

@@ -25,10 +25,17 @@ struct CliSetting {
     std::optional<std::uint64_t> FileSizeLimit; // ulimit -f, in bytes
     bool AsOrdinaryUser = false;              // when run as root, as "nobody", for whom permissions count
     std::filesystem::path Program;            // another copy of romwire-cli to run; empty for the built one
+    // Files of the run's folder as standard input (`< file`) and output
+    // (`1<> file`: opened to read and write, not emptied), in place of
+    // Stdin and of the collected Out.
+    std::filesystem::path StdinFile;
+    std::filesystem::path StdoutFile;
 };
 
 CliSetting WithStandardInput(std::string text);
 CliSetting FileSizeLimit(std::uint64_t bytes);
+CliSetting StandardInputFrom(const std::filesystem::path& file);
+CliSetting StandardOutputTo(const std::filesystem::path& file);
 // As "nobody", from a copy of the program in `folder`: the build may lie
 // in a folder that only its owner may enter.
 CliSetting AsOrdinaryUser(const std::filesystem::path& folder);
