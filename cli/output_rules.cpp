@@ -29,7 +29,7 @@ ReadFiles::ReadFiles(std::span<const ReadFile> reads)
 {
     for (const ReadFile& read : reads)
         if (const std::optional<FileIdentity> identity = IdentityOf(read.Path, StandardStream::Input))
-            reads_.emplace(*identity, read);
+            reads_.emplace(*identity, &read);
 }
 
 std::optional<std::string> ReadFiles::OutputProblem(const std::filesystem::path& output) const
@@ -45,7 +45,7 @@ std::optional<std::string> ReadFiles::OutputProblem(const std::filesystem::path&
     const auto replaced = reads_.find(*identity);
     if (replaced == reads_.end())
         return std::nullopt;
-    const ReadFile& read = replaced->second;
+    const ReadFile& read = *replaced->second;
     std::string message = IsStandardStream(output) ? "standard output" : "the output " + Quoted(output);
     message += " would replace the ";
     message += read.Role;

@@ -27,7 +27,8 @@ struct ReadFile {
 // of outputs is checked against all of them in one look-up each.
 class ReadFiles {
 public:
-    // Reads named "-" are standard input, whatever file it is.
+    // Reads named "-" are standard input, whatever file it is. `reads` must
+    // outlive the ReadFiles.
     explicit ReadFiles(std::span<const ReadFile> reads);
 
     // Why `output` cannot be written, as far as can be seen before the work:
@@ -41,7 +42,7 @@ private:
     struct IdentityHash {
         std::size_t operator()(const FileIdentity& identity) const;
     };
-    std::unordered_map<FileIdentity, ReadFile, IdentityHash> reads_; // the first read of each file
+    std::unordered_map<FileIdentity, const ReadFile*, IdentityHash> reads_; // the first read of each file
 };
 
 // ReadFiles(reads).OutputProblem(output), for a command of one output.

@@ -1,5 +1,8 @@
 // remap: every image of the command checked, and remapped in memory, before
 // the first output is written, so that a refused batch has written nothing.
+// A batch keeps none of its images meanwhile: each is read and remapped
+// again as its output is written, so that its memory does not grow with the
+// number of images.
 
 #include "byte_count.h"
 #include "chip_option.h"
@@ -33,7 +36,7 @@ namespace romwire::cli {
 namespace {
 
 struct RemapRequest {
-    std::vector<std::filesystem::path> Inputs;
+    std::span<const std::filesystem::path> Inputs;
     std::optional<std::filesystem::path> Output;    // -o: exactly one input; "-" for standard output
     std::optional<std::filesystem::path> OutputDir; // --output-dir: each output named as its input
     std::filesystem::path WiringFile;               // --wiring, which no output may replace
@@ -47,11 +50,11 @@ struct RemapRequest {
     bool Repeat = false;                // fill it with copies of the image instead
 };
 
-// One output of the batch, remapped and ready to be written.
+// One output of the batch, checked, and remapped when ready to be written.
 struct RemapJob {
-    std::filesystem::path Input;
+    const std::filesystem::path* Input = nullptr; // one of RemapRequest::Inputs
     std::filesystem::path Output;
-    std::vector<std::uint8_t> Bytes;
+    std::vector<std::uint8_t> Bytes; // empty in a batch, until its turn comes
     bool Rewired = false; // some pin of the input's chip takes another line than its native one
 };
 
@@ -77,12 +80,14 @@ std::size_t OverwrittenBytes(const RemapPlan& plan, std::size_t size)
     return overwritten;
 }
 
+// The inputs of a batch by the name of their output in --output-dir.
+using InputOfOutput = std::map<std::filesystem::path, const std::filesystem::path*>;
+
 // The output that `input` is written to: -o's, or one in --output-dir named
 // as the input, which no other input of the batch may share. None when there
 // is none; the error is then in `found`.
 std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const std::filesystem::path& input,
-                                              std::map<std::filesystem::path, std::filesystem::path>& inputOfOutput,
-                                              Findings& found)
+                                              InputOfOutput& inputOfOutput, Findings& found)
 {
     if (request.Output)
         return *request.Output;
@@ -92,9 +97,9 @@ std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const
         found.Errors.push_back(InputName(input) + ": names no file, so no output can be named after it");
         return std::nullopt;
     }
-    const auto [earlier, first] = inputOfOutput.emplace(named->lexically_normal(), input);
+    const auto [earlier, first] = inputOfOutput.emplace(named->filename(), &input);
     if (!first) {
-        found.Errors.push_back(PathToUtf8(earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
+        found.Errors.push_back(PathToUtf8(*earlier->second) + " and " + PathToUtf8(input) + " would both be written to "
                                + Quoted(*named));
         return std::nullopt;
     }
@@ -201,8 +206,8 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, std::span<const std:
 
 // Reads every input, fills it with --fill-to, checks it, its output and the
 // wiring for its chip, remaps it, prints the warnings, and gives one job per
-// input. Throws Failure listing every error found when any check fails;
-// then nothing has been written.
+// input, whose bytes a batch drops. Throws Failure listing every error found
+// when any check fails; then nothing has been written.
 std::vector<RemapJob> PlanRemap(const RemapRequest& request)
 {
     if (request.OutputDir)
@@ -219,7 +224,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
 
     Findings found;
     std::vector<RemapJob> jobs;
-    std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
+    InputOfOutput inputOfOutput;
     for (const std::filesystem::path& input : request.Inputs) {
         const std::string subject = InputName(input) + ": ";
         std::optional<std::filesystem::path> output = OutputOf(request, input, inputOfOutput, found);
@@ -234,8 +239,10 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         if (std::optional<std::string> problem = readFiles.OutputProblem(*output))
             found.Errors.push_back(std::move(*problem));
         if (std::optional<RemapJob> job = Rewire(request, *image, *chip, subject, found)) {
-            job->Input = input;
+            job->Input = &input;
             job->Output = std::move(*output);
+            if (request.OutputDir)
+                job->Bytes = std::vector<std::uint8_t>();
             jobs.push_back(std::move(*job));
         }
     }
@@ -250,6 +257,23 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     if (!found.Errors.empty())
         throw Failure(NothingWritten(JoinLines(found.Errors), request.Output ? *request.Output : *request.OutputDir));
     return jobs;
+}
+
+// The bytes of `job`'s output, read and remapped again as PlanRemap did.
+// Throws Failure when the input no longer passes its checks: it has changed
+// or gone since, or the memory has run out.
+std::vector<std::uint8_t> RemapAgain(const RemapRequest& request, const RemapJob& job)
+{
+    // The warnings were given by PlanRemap.
+    Findings found;
+    const std::string subject = InputName(*job.Input) + ": ";
+    std::optional<RemapJob> again;
+    if (const std::optional<std::vector<std::uint8_t>> image = ReadAndFill(request, *job.Input, found))
+        if (const ChipPinout* chip = ChooseChip(request, image->size(), subject, found))
+            again = Rewire(request, *image, *chip, subject, found);
+    if (!again || !found.Errors.empty())
+        throw Failure(JoinLines(found.Errors));
+    return std::move(again->Bytes);
 }
 
 struct RemapOptions {
@@ -319,14 +343,16 @@ void Remap(const RemapOptions& options)
         throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
-    std::vector<std::filesystem::path> reads = options.Inputs;
-    reads.push_back(options.Wiring.File());
-    CheckStandardInputOnce(reads);
+    {
+        std::vector<std::filesystem::path> reads = options.Inputs;
+        reads.push_back(options.Wiring.File());
+        CheckStandardInputOnce(reads);
+    }
 
     CheckFilling(options);
 
     RemapRequest request;
-    request.Inputs.assign(options.Inputs.begin(), options.Inputs.end());
+    request.Inputs = options.Inputs;
     if (!options.Output.empty())
         request.Output = options.Output;
     else
@@ -345,13 +371,16 @@ void Remap(const RemapOptions& options)
     const std::vector<RemapJob> jobs = PlanRemap(request);
     for (std::size_t done = 0; done < jobs.size(); ++done) {
         try {
-            WriteOutput(jobs[done].Output, jobs[done].Bytes);
+            if (request.OutputDir)
+                WriteOutput(jobs[done].Output, RemapAgain(request, jobs[done]));
+            else
+                WriteOutput(jobs[done].Output, jobs[done].Bytes);
         } catch (const Failure& failure) {
             if (done == 0)
                 throw Failure(NothingWritten(failure.what(), jobs[done].Output));
             const std::string before =
                 done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
-            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(jobs[done].Input)
+            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(*jobs[done].Input)
                           + ", but " + before + " written");
         }
     }
