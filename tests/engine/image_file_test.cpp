@@ -326,9 +326,9 @@ TEST_F(ImageFileTest, ASignalThatEndsASaveRemovesItsTemporaryFile)
     GTEST_SKIP() << "SIGINT, SIGTERM and SIGHUP are POSIX's; a console's Ctrl+C cannot be sent to a test here";
 #else
     const auto out = folder / "Output.bin";
-    WriteFile(out, {7, 7});
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(signal);
+        WriteFile(out, {7, 7});
         auto save = [&] {
             raiseAtFsync = signal;
             ReplaceFileAtomically(out, image);

@@ -191,17 +191,11 @@ CliSetting FileSizeLimit(std::uint64_t bytes)
     return setting;
 }
 
-CliSetting StandardInputFrom(const std::filesystem::path& file)
+CliSetting WithStreamFiles(const std::filesystem::path& in, const std::filesystem::path& out)
 {
     CliSetting setting;
-    setting.StdinFile = file;
-    return setting;
-}
-
-CliSetting StandardOutputTo(const std::filesystem::path& file)
-{
-    CliSetting setting;
-    setting.StdoutFile = file;
+    setting.StdinFile = in;
+    setting.StdoutFile = out;
     return setting;
 }
 

@@ -34,8 +34,10 @@ struct CliSetting {
 
 CliSetting WithStandardInput(std::string text);
 CliSetting FileSizeLimit(std::uint64_t bytes);
-CliSetting StandardInputFrom(const std::filesystem::path& file);
-CliSetting StandardOutputTo(const std::filesystem::path& file);
+// Standard input read from the file `in` and standard output written to the
+// file `out`, both of the run's folder; an empty name leaves that stream as
+// it is.
+CliSetting WithStreamFiles(const std::filesystem::path& in, const std::filesystem::path& out);
 // As "nobody", from a copy of the program in `folder`: the build may lie
 // in a folder that only its owner may enter.
 CliSetting AsOrdinaryUser(const std::filesystem::path& folder);
