@@ -275,8 +275,10 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::span<const st
         fail(::GetLastError());
     if (const DWORD failure = file.Close(); failure != 0)
         WriteFailure(path, SystemError(failure));
+    // The temporary file's name is short: a target's name that is too long
+    // shows only here.
     if (const DWORD failure = temporary.MoveTo(path); failure != 0)
-        WriteFailure(path, SystemError(failure));
+        WriteFailure(path, OpenReason(path, failure, FileReason::Cause::FolderMissing));
 }
 
 } // namespace romwire
