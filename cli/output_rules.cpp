@@ -25,11 +25,10 @@ std::size_t ReadFiles::IdentityHash::operator()(const FileIdentity& identity) co
     return std::hash<std::uint64_t>()(identity.Device * 0x9E3779B97F4A7C15u ^ identity.Index);
 }
 
-ReadFiles::ReadFiles(std::span<const ReadFile> reads)
+void ReadFiles::Add(const std::filesystem::path& path, std::string role)
 {
-    for (const ReadFile& read : reads)
-        if (const std::optional<FileIdentity> identity = IdentityOf(read.Path, StandardStream::Input))
-            reads_.emplace(*identity, &read);
+    if (const std::optional<FileIdentity> identity = IdentityOf(path, StandardStream::Input))
+        reads_.emplace(*identity, Read{&path, std::move(role)});
 }
 
 std::optional<std::string> ReadFiles::OutputProblem(const std::filesystem::path& output) const
@@ -45,19 +44,22 @@ std::optional<std::string> ReadFiles::OutputProblem(const std::filesystem::path&
     const auto replaced = reads_.find(*identity);
     if (replaced == reads_.end())
         return std::nullopt;
-    const ReadFile& read = *replaced->second;
+    const Read& read = replaced->second;
     std::string message = IsStandardStream(output) ? "standard output" : "the output " + Quoted(output);
     message += " would replace the ";
     message += read.Role;
     message += ' ';
-    message += IsStandardStream(read.Path) ? "on standard input" : Quoted(read.Path);
+    message += IsStandardStream(*read.Path) ? "on standard input" : Quoted(*read.Path);
     message += "; name an output elsewhere";
     return message;
 }
 
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads)
 {
-    return ReadFiles(reads).OutputProblem(output);
+    ReadFiles files;
+    for (const ReadFile& read : reads)
+        files.Add(read.Path, read.Role);
+    return files.OutputProblem(output);
 }
 
 std::string NothingWritten(const std::string& message, const std::filesystem::path& output)

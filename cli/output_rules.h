@@ -27,9 +27,10 @@ struct ReadFile {
 // of outputs is checked against all of them in one look-up each.
 class ReadFiles {
 public:
-    // Reads named "-" are standard input, whatever file it is. `reads` must
+    // Adds the file `path` reads, which is `role` to the command (as
+    // ReadFile's). "-" is standard input, whatever file it is. `path` must
     // outlive the ReadFiles.
-    explicit ReadFiles(std::span<const ReadFile> reads);
+    void Add(const std::filesystem::path& path, std::string role);
 
     // Why `output` cannot be written, as far as can be seen before the work:
     // a folder of that name is in the way, or the file that it reaches is
@@ -42,10 +43,14 @@ private:
     struct IdentityHash {
         std::size_t operator()(const FileIdentity& identity) const;
     };
-    std::unordered_map<FileIdentity, const ReadFile*, IdentityHash> reads_; // the first read of each file
+    struct Read {
+        const std::filesystem::path* Path;
+        std::string Role;
+    };
+    std::unordered_map<FileIdentity, Read, IdentityHash> reads_; // the first read of each file
 };
 
-// ReadFiles(reads).OutputProblem(output), for a command of one output.
+// ReadFiles::OutputProblem for a command of one output, which reads `reads`.
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads);
 
 // Why `folder`, given with --output-dir, cannot take the outputs, or none.

@@ -53,7 +53,7 @@ struct RemapRequest {
 // One output of the batch, checked, and remapped when ready to be written.
 struct RemapJob {
     const std::filesystem::path* Input = nullptr; // one of RemapRequest::Inputs
-    std::filesystem::path Output;
+    std::filesystem::path Output;    // -o's; a batch's follows from its input
     std::vector<std::uint8_t> Bytes; // empty in a batch, until its turn comes
     bool Rewired = false; // some pin of the input's chip takes another line than its native one
 };
@@ -215,12 +215,11 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
             throw Failure(NothingWritten(*problem, *request.OutputDir));
 
     // No output may replace a file that the command reads.
-    std::vector<ReadFile> reads;
+    ReadFiles readFiles;
     for (const std::filesystem::path& input : request.Inputs)
-        reads.push_back({input, "input"});
+        readFiles.Add(input, "input");
     if (!request.WiringFile.empty())
-        reads.push_back({request.WiringFile, "wiring file"});
-    const ReadFiles readFiles(reads);
+        readFiles.Add(request.WiringFile, "wiring file");
 
     Findings found;
     std::vector<RemapJob> jobs;
@@ -240,9 +239,10 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
             found.Errors.push_back(std::move(*problem));
         if (std::optional<RemapJob> job = Rewire(request, *image, *chip, subject, found)) {
             job->Input = &input;
-            job->Output = std::move(*output);
             if (request.OutputDir)
                 job->Bytes = std::vector<std::uint8_t>();
+            else
+                job->Output = std::move(*output);
             jobs.push_back(std::move(*job));
         }
     }
@@ -274,6 +274,31 @@ std::vector<std::uint8_t> RemapAgain(const RemapRequest& request, const RemapJob
     if (!again || !found.Errors.empty())
         throw Failure(JoinLines(found.Errors));
     return std::move(again->Bytes);
+}
+
+// Writes the output of each job in turn, a batch's as its image is read and
+// remapped again. Throws Failure when one cannot be had or written, saying
+// which outputs were written before it.
+void WriteJobs(const RemapRequest& request, const std::vector<RemapJob>& jobs)
+{
+    for (std::size_t done = 0; done < jobs.size(); ++done) {
+        const RemapJob& job = jobs[done];
+        const std::filesystem::path output =
+            request.OutputDir ? *OutputInFolder(*request.OutputDir, *job.Input) : job.Output;
+        try {
+            if (request.OutputDir)
+                WriteOutput(output, RemapAgain(request, job));
+            else
+                WriteOutput(output, job.Bytes);
+        } catch (const Failure& failure) {
+            if (done == 0)
+                throw Failure(NothingWritten(failure.what(), output));
+            const std::string before =
+                done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
+            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(*job.Input)
+                          + ", but " + before + " written");
+        }
+    }
 }
 
 struct RemapOptions {
@@ -368,22 +393,7 @@ void Remap(const RemapOptions& options)
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
 
-    const std::vector<RemapJob> jobs = PlanRemap(request);
-    for (std::size_t done = 0; done < jobs.size(); ++done) {
-        try {
-            if (request.OutputDir)
-                WriteOutput(jobs[done].Output, RemapAgain(request, jobs[done]));
-            else
-                WriteOutput(jobs[done].Output, jobs[done].Bytes);
-        } catch (const Failure& failure) {
-            if (done == 0)
-                throw Failure(NothingWritten(failure.what(), jobs[done].Output));
-            const std::string before =
-                done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
-            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(*jobs[done].Input)
-                          + ", but " + before + " written");
-        }
-    }
+    WriteJobs(request, PlanRemap(request));
 }
 
 } // namespace
