@@ -71,3 +71,40 @@ awk -v r="$(median <"$work/remap.us")" -v c="$(median <"$work/copy.us")" -v b="$
     printf "detect 1 MiB probe pair:       median %6.2f ms = %.2f x the 1 MiB remap; target at most 4\n", d / 1000, d / r
     printf "  peak memory %.1f MiB; target at most 24 MiB\n", dk / 1024
 }'
+
+# --output-dir batches of 32 KiB images: 300 of them against a shell loop of
+# 300 durable copies (dd conv=fsync), 3,000 against 300 (linear: about 10),
+# and the peak memory of both, which the number of images should not drive.
+head -c $((3000 * 32768)) /dev/urandom | split -b 32768 -a 4 -d - "$work/batch-"
+mkdir "$work/batch-out" "$work/batch-copies"
+many=("$work"/batch-????)
+few=("${many[@]:0:300}")
+batch_few=("$cli" remap --pin 10=A1 --pin 9=A0 --output-dir "$work/batch-out" "${few[@]}")
+batch_many=("$cli" remap --pin 10=A1 --pin 9=A0 --output-dir "$work/batch-out" "${many[@]}")
+copy_loop() {
+    local image
+    for image in "${few[@]}"; do
+        dd if="$image" of="$work/batch-copies/${image##*/}" bs=1M conv=fsync status=none
+    done
+}
+"${batch_many[@]}" && copy_loop
+cmp -s "${few[0]}" "$work/batch-out/${few[0]##*/}" && { echo "the batch's wiring changed nothing" >&2; exit 1; }
+
+for name in batch-few batch-many copy-loop; do : >"$work/$name.us"; done
+for name in batch-few batch-many; do : >"$work/$name.kib"; done
+for _ in $(seq "$runs"); do
+    wall "${batch_few[@]}" >>"$work/batch-few.us"
+    wall copy_loop >>"$work/copy-loop.us"
+    wall "${batch_many[@]}" >>"$work/batch-many.us"
+done
+for _ in 1 2 3; do
+    peak "${batch_few[@]}" >>"$work/batch-few.kib"
+    peak "${batch_many[@]}" >>"$work/batch-many.kib"
+done
+awk -v f="$(median <"$work/batch-few.us")" -v m="$(median <"$work/batch-many.us")" \
+    -v c="$(median <"$work/copy-loop.us")" -v fk="$(median <"$work/batch-few.kib")" \
+    -v mk="$(median <"$work/batch-many.kib")" 'BEGIN {
+    printf "batch of 300 x 32 KiB:         median %6.2f ms = %.2f x a loop of 300 dd conv=fsync (%.2f ms); target at most 0.5\n", f / 1000, f / c, c / 1000
+    printf "batch of 3000 x 32 KiB:        median %6.2f ms = %.2f x the batch of 300; target at most 10.5\n", m / 1000, m / f
+    printf "  peak memory %.1f MiB for 300, %.1f MiB for 3000\n", fk / 1024, mk / 1024
+}'

@@ -11,21 +11,57 @@
 
 namespace romwire::cli {
 
+namespace {
+
+// The identity of the file that `name` reaches: standard input or output
+// for "-" (`stream`), else the named file.
+std::optional<FileIdentity> IdentityOf(const std::filesystem::path& name, StandardStream stream)
+{
+    return IsStandardStream(name) ? IdentityOfStream(stream) : IdentityOfFile(name);
+}
+
+} // namespace
+
+std::size_t ReadFiles::IdentityHash::operator()(const FileIdentity& identity) const
+{
+    return std::hash<std::uint64_t>()(identity.Device * 0x9E3779B97F4A7C15u ^ identity.Index);
+}
+
+void ReadFiles::Add(const std::filesystem::path& path, std::string role)
+{
+    if (const std::optional<FileIdentity> identity = IdentityOf(path, StandardStream::Input))
+        reads_.emplace(*identity, Read{&path, std::move(role)});
+}
+
+std::optional<std::string> ReadFiles::OutputProblem(const std::filesystem::path& output) const
+{
+    const std::optional<FileIdentity> identity = IdentityOf(output, StandardStream::Output);
+    if (!identity)
+        return std::nullopt;
+    if (!IsStandardStream(output)) {
+        std::error_code error;
+        if (std::filesystem::is_directory(output, error))
+            return "cannot write " + Quoted(output) + ": a folder of that name is in the way";
+    }
+    const auto replaced = reads_.find(*identity);
+    if (replaced == reads_.end())
+        return std::nullopt;
+    const Read& read = replaced->second;
+    std::string message = IsStandardStream(output) ? "standard output" : "the output " + Quoted(output);
+    message += " would replace the ";
+    message += read.Role;
+    message += ' ';
+    message += IsStandardStream(*read.Path) ? "on standard input" : Quoted(*read.Path);
+    message += "; name an output elsewhere";
+    return message;
+}
+
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads)
 {
-    if (IsStandardStream(output))
-        return std::nullopt;
-    std::error_code error;
-    const auto status = std::filesystem::status(output, error);
-    if (!std::filesystem::exists(status))
-        return std::nullopt;
-    if (std::filesystem::is_directory(status))
-        return "cannot write " + Quoted(output) + ": a folder of that name is in the way";
+    ReadFiles files;
     for (const ReadFile& read : reads)
-        if (!IsStandardStream(read.Path) && std::filesystem::equivalent(read.Path, output, error))
-            return "the output " + Quoted(output) + " would replace the " + read.Role + " " + Quoted(read.Path)
-                 + "; name an output elsewhere";
-    return std::nullopt;
+        files.Add(read.Path, read.Role);
+    return files.OutputProblem(output);
 }
 
 std::string NothingWritten(const std::string& message, const std::filesystem::path& output)

@@ -5,6 +5,7 @@
 // and no file that the command reads is ever replaced; and how an output is
 // written and its failure told.
 
+#include "file_identity.h"
 #include "image_file.h"
 
 #include <cstddef>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 namespace romwire::cli {
 
@@ -23,11 +25,34 @@ struct ReadFile {
     std::string Role;
 };
 
-// Why `output` cannot be written, as far as can be seen before the work: a
-// folder of that name is in the way, or the name reaches one of `reads`,
-// by whatever path (a hard link, a symbolic link, "x/../x"). None when
-// nothing stands in the way, and for standard output; reads named "-" are
-// standard input, which no output reaches.
+// The files that a command reads, each looked at once, so that any number
+// of outputs is checked against all of them in one look-up each.
+class ReadFiles {
+public:
+    // Adds the file `path` reads, which is `role` to the command (as
+    // ReadFile's). "-" is standard input, whatever file it is. `path` must
+    // outlive the ReadFiles.
+    void Add(const std::filesystem::path& path, std::string role);
+
+    // Why `output` cannot be written, as far as can be seen before the work:
+    // a folder of that name is in the way, or the file that it reaches is
+    // one of the reads, by whatever path (a hard link, a symbolic link,
+    // "x/../x") or redirection of standard input or output ("-") it is
+    // reached. None when nothing stands in the way.
+    std::optional<std::string> OutputProblem(const std::filesystem::path& output) const;
+
+private:
+    struct IdentityHash {
+        std::size_t operator()(const FileIdentity& identity) const;
+    };
+    struct Read {
+        const std::filesystem::path* Path;
+        std::string Role;
+    };
+    std::unordered_map<FileIdentity, Read, IdentityHash> reads_; // the first read of each file
+};
+
+// ReadFiles::OutputProblem for a command of one output, which reads `reads`.
 std::optional<std::string> OutputProblem(const std::filesystem::path& output, std::span<const ReadFile> reads);
 
 // Why `folder`, given with --output-dir, cannot take the outputs, or none.

@@ -1,5 +1,8 @@
 // remap: every image of the command checked, and remapped in memory, before
 // the first output is written, so that a refused batch has written nothing.
+// A batch keeps none of its images meanwhile: each is read and remapped
+// again as its output is written, so that its memory does not grow with the
+// number of images.
 
 #include "binary_output.h"
 #include "byte_count.h"
@@ -35,7 +38,7 @@ namespace romwire::cli {
 namespace {
 
 struct RemapRequest {
-    std::vector<std::filesystem::path> Inputs;
+    std::span<const std::filesystem::path> Inputs;
     std::optional<std::filesystem::path> Output;    // -o: exactly one input; "-" for standard output
     std::optional<std::filesystem::path> OutputDir; // --output-dir: each output named as its input
     std::filesystem::path WiringFile;               // --wiring, which no output may replace
@@ -50,11 +53,11 @@ struct RemapRequest {
     bool Repeat = false;                // fill it with copies of the image instead
 };
 
-// One output of the batch, remapped and ready to be written.
+// One output of the batch, checked, and remapped when ready to be written.
 struct RemapJob {
-    std::filesystem::path Input;
-    std::filesystem::path Output;
-    ImageBytes Image;                  // the input's bytes, filled with --fill-to
+    const std::filesystem::path* Input = nullptr; // one of RemapRequest::Inputs
+    std::filesystem::path Output;      // -o's; a batch's follows from its input
+    ImageBytes Image;                  // the input's bytes, filled with --fill-to; none in a batch until its turn
     std::optional<RemapOutput> Bytes;  // made from Image as it is written
     bool Rewired = false; // some pin of the input's chip takes another line than its native one
     bool Folded = false;  // the image is over 2^20 bytes, so bytes overwrite each other
@@ -69,12 +72,14 @@ struct Findings {
 // Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
 constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
 
+// The inputs of a batch by the name of their output in --output-dir.
+using InputOfOutput = std::map<std::filesystem::path, const std::filesystem::path*>;
+
 // The output that `input` is written to: -o's, or one in --output-dir named
 // as the input, which no other input of the batch may share. None when there
 // is none; the error is then in `found`.
 std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const std::filesystem::path& input,
-                                              std::map<std::filesystem::path, std::filesystem::path>& inputOfOutput,
-                                              Findings& found)
+                                              InputOfOutput& inputOfOutput, Findings& found)
 {
     if (request.Output)
         return *request.Output;
@@ -84,9 +89,9 @@ std::optional<std::filesystem::path> OutputOf(const RemapRequest& request, const
         found.Errors.push_back(InputName(input) + ": names no file, so no output can be named after it");
         return std::nullopt;
     }
-    const auto [earlier, first] = inputOfOutput.emplace(named->lexically_normal(), input);
+    const auto [earlier, first] = inputOfOutput.emplace(named->filename(), &input);
     if (!first) {
-        found.Errors.push_back(Quoted(earlier->second) + " and " + Quoted(input) + " would both be written to "
+        found.Errors.push_back(Quoted(*earlier->second) + " and " + Quoted(input) + " would both be written to "
                                + Quoted(*named));
         return std::nullopt;
     }
@@ -210,8 +215,8 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, co
 
 // Reads every input, fills it with --fill-to, checks it, its output and the
 // wiring for its chip, remaps it, prints the warnings, and gives one job per
-// input. Throws Failure listing every error found when any check fails;
-// then nothing has been written.
+// input, whose bytes a batch drops. Throws Failure listing every error found
+// when any check fails; then nothing has been written.
 std::vector<RemapJob> PlanRemap(const RemapRequest& request)
 {
     if (request.OutputDir)
@@ -219,15 +224,15 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
             throw Failure(NothingWritten(*problem, *request.OutputDir));
 
     // No output may replace a file that the command reads.
-    std::vector<ReadFile> reads;
+    ReadFiles readFiles;
     for (const std::filesystem::path& input : request.Inputs)
-        reads.push_back({input, "input"});
+        readFiles.Add(input, "input");
     if (!request.WiringFile.empty())
-        reads.push_back({request.WiringFile, "wiring file"});
+        readFiles.Add(request.WiringFile, "wiring file");
 
     Findings found;
     std::vector<RemapJob> jobs;
-    std::map<std::filesystem::path, std::filesystem::path> inputOfOutput;
+    InputOfOutput inputOfOutput;
     for (const std::filesystem::path& input : request.Inputs) {
         const std::string subject = InputName(input) + ": ";
         std::optional<std::filesystem::path> output = OutputOf(request, input, inputOfOutput, found);
@@ -239,11 +244,16 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         const ChipPinout* chip = ChooseChip(request, image->Bytes().size(), subject, found);
         if (chip == nullptr)
             continue;
-        if (std::optional<std::string> problem = OutputProblem(*output, reads))
+        if (std::optional<std::string> problem = readFiles.OutputProblem(*output))
             found.Errors.push_back(std::move(*problem));
         if (std::optional<RemapJob> job = Rewire(request, std::move(*image), *chip, subject, found)) {
-            job->Input = input;
-            job->Output = std::move(*output);
+            job->Input = &input;
+            if (request.OutputDir) {
+                job->Bytes.reset();
+                job->Image = ImageBytes();
+            } else {
+                job->Output = std::move(*output);
+            }
             jobs.push_back(std::move(*job));
         }
     }
@@ -260,6 +270,50 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
     if (!found.Errors.empty())
         throw Failure(NothingWritten(JoinLines(found.Errors), request.Output ? *request.Output : *request.OutputDir));
     return jobs;
+}
+
+// `job` read and remapped again as PlanRemap did, its bytes ready to be
+// written. Throws Failure when the input no longer passes its checks: it has
+// changed or gone since, or the memory has run out.
+RemapJob RemapAgain(const RemapRequest& request, const RemapJob& job)
+{
+    // The warnings were given by PlanRemap.
+    Findings found;
+    const std::string subject = InputName(*job.Input) + ": ";
+    std::optional<RemapJob> again;
+    if (std::optional<ImageBytes> image = ReadAndFill(request, *job.Input, found))
+        if (const ChipPinout* chip = ChooseChip(request, image->Bytes().size(), subject, found))
+            again = Rewire(request, std::move(*image), *chip, subject, found);
+    if (!again || !found.Errors.empty())
+        throw Failure(JoinLines(found.Errors));
+    return std::move(*again);
+}
+
+// Writes the output of each job in turn, a batch's as its image is read and
+// remapped again. Throws Failure when one cannot be had or written, saying
+// which outputs were written before it.
+void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
+{
+    for (std::size_t done = 0; done < jobs.size(); ++done) {
+        const RemapJob& job = jobs[done];
+        const std::filesystem::path output =
+            request.OutputDir ? *OutputInFolder(*request.OutputDir, *job.Input) : job.Output;
+        try {
+            // A batch's job holds no bytes until its turn.
+            std::optional<RemapJob> again;
+            if (request.OutputDir)
+                again = RemapAgain(request, job);
+            RemapOutput& bytes = again ? *again->Bytes : *jobs[done].Bytes;
+            WriteOutput(output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
+        } catch (const Failure& failure) {
+            if (done == 0)
+                throw Failure(NothingWritten(failure.what(), output));
+            const std::string before =
+                done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
+            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(*job.Input)
+                          + ", but " + before + " written");
+        }
+    }
 }
 
 struct RemapOptions {
@@ -330,14 +384,16 @@ void Remap(const RemapOptions& options)
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
     CheckBinaryOutput(options.Output);
-    std::vector<std::filesystem::path> reads = options.Inputs;
-    reads.push_back(options.Wiring.File());
-    CheckStandardInputOnce(reads);
+    {
+        std::vector<std::filesystem::path> reads = options.Inputs;
+        reads.push_back(options.Wiring.File());
+        CheckStandardInputOnce(reads);
+    }
 
     CheckFilling(options);
 
     RemapRequest request;
-    request.Inputs.assign(options.Inputs.begin(), options.Inputs.end());
+    request.Inputs = options.Inputs;
     if (!options.Output.empty())
         request.Output = options.Output;
     else
@@ -354,20 +410,7 @@ void Remap(const RemapOptions& options)
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
 
-    std::vector<RemapJob> jobs = PlanRemap(request);
-    for (std::size_t done = 0; done < jobs.size(); ++done) {
-        try {
-            RemapOutput& bytes = *jobs[done].Bytes;
-            WriteOutput(jobs[done].Output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
-        } catch (const Failure& failure) {
-            if (done == 0)
-                throw Failure(NothingWritten(failure.what(), jobs[done].Output));
-            const std::string before =
-                done == 1 ? std::string("the output before it was") : "the " + std::to_string(done) + " outputs before it were";
-            throw Failure(std::string(failure.what()) + "\nnothing was written for " + InputName(jobs[done].Input)
-                          + ", but " + before + " written");
-        }
-    }
+    WriteJobs(request, PlanRemap(request));
 }
 
 } // namespace

@@ -108,17 +108,16 @@ std::span<const std::uint8_t> NextPiece(const BytePieces& pieces, std::size_t do
 
 TemporaryNames::TemporaryNames(const std::filesystem::path& target)
     : folder_(target.has_parent_path() ? target.parent_path() : std::filesystem::path(".")),
-      name_(target.filename()), random_(std::random_device{}())
+      random_(std::random_device{}())
 {
 }
 
 std::filesystem::path TemporaryNames::Next()
 {
-    std::filesystem::path name = ".";
-    name += name_;
-    name += ".";
-    name += std::to_string(random_() % 1000000);
-    name += ".tmp";
+    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".romwire-";
+    for (int i = 0; i < 6; ++i)
+        name += Letters[random_() % (sizeof Letters - 1)];
     return folder_ / name;
 }
 

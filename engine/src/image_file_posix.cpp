@@ -1,15 +1,22 @@
 // Raw image files through POSIX calls: an open that cannot hang, a length
 // known before anything is allocated, and a save that replaces the target
-// whole or not at all.
+// whole or not at all, whose temporary file a signal that ends the process
+// removes first.
 
 #include "image_file.h"
 
 #include "image_file_shared.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
 #include <system_error>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +73,147 @@ ssize_t ReadFully(int fd, std::uint8_t* into, std::size_t n)
     }
     return static_cast<ssize_t>(done);
 }
+
+// The temporary file of the save in progress, for the handler of a signal
+// that ends the process to remove. One save at a time holds it; a save that
+// finds it held (by another thread's) goes without.
+std::atomic_flag signalSlotTaken = ATOMIC_FLAG_INIT;
+char signalTemporary[PATH_MAX];
+std::atomic<bool> signalTemporarySet = false;
+static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the flag");
+
+constexpr std::array EndingSignals = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void RemoveTemporaryAndEnd(int signal)
+{
+    if (signalTemporarySet.load(std::memory_order_acquire))
+        ::unlink(signalTemporary);
+    // SA_RESETHAND has given the signal its default action back: raised
+    // again, it ends the process once this handler returns, and the exit
+    // status tells which signal it was.
+    ::raise(signal);
+}
+
+// The ending signals held back for as long as it lives, so that the
+// temporary file is never there unnamed to the handler, nor named while it
+// is not there.
+class SignalsHeld {
+public:
+    SignalsHeld()
+    {
+        sigset_t ending;
+        ::sigemptyset(&ending);
+        for (int signal : EndingSignals)
+            ::sigaddset(&ending, signal);
+        ::pthread_sigmask(SIG_BLOCK, &ending, &previous_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
+// A save's temporary file, which SIGINT, SIGTERM and SIGHUP remove before
+// they end the process while it lives. Signals that the program ignores or
+// handles itself are left as they are.
+class TemporaryFile {
+public:
+    TemporaryFile() : held_(!signalSlotTaken.test_and_set())
+    {
+        if (!held_)
+            return;
+        struct sigaction handler {};
+        handler.sa_handler = RemoveTemporaryAndEnd;
+        handler.sa_flags = SA_RESETHAND;
+        ::sigemptyset(&handler.sa_mask);
+        for (int signal : EndingSignals)
+            ::sigaddset(&handler.sa_mask, signal);
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i) {
+            installed_[i] = ::sigaction(EndingSignals[i], nullptr, &previous_[i]) == 0
+                         && !(previous_[i].sa_flags & SA_SIGINFO) && previous_[i].sa_handler == SIG_DFL
+                         && ::sigaction(EndingSignals[i], &handler, nullptr) == 0;
+        }
+    }
+    ~TemporaryFile()
+    {
+        if (!held_)
+            return;
+        Remove();
+        for (std::size_t i = 0; i < EndingSignals.size(); ++i)
+            if (installed_[i])
+                ::sigaction(EndingSignals[i], &previous_[i], nullptr);
+        signalSlotTaken.clear();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Creates `path`, which must not exist, for writing; the descriptor, or
+    // -1 with errno.
+    int Create(const std::filesystem::path& path)
+    {
+        int error = 0;
+        int fd = -1;
+        {
+            const SignalsHeld held;
+            fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            error = errno;
+            if (fd >= 0) {
+                path_ = path;
+                Name();
+            }
+        }
+        errno = error;
+        return fd;
+    }
+
+    // Renames the file to `target`; 0, or the errno of a failure, after
+    // which the file is still there.
+    int RenameTo(const std::filesystem::path& target)
+    {
+        const SignalsHeld held;
+        if (::rename(path_.c_str(), target.c_str()) != 0)
+            return errno;
+        Forget();
+        return 0;
+    }
+
+    // Removes the file, if it is still there.
+    void Remove()
+    {
+        const SignalsHeld held;
+        if (!path_.empty())
+            ::unlink(path_.c_str());
+        Forget();
+    }
+
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    // Names the file to the signal handler, which takes names that fit a
+    // path's longest; a longer one could not have been created.
+    void Name()
+    {
+        const std::string& name = path_.native();
+        if (!held_ || name.size() >= sizeof signalTemporary)
+            return;
+        std::memcpy(signalTemporary, name.c_str(), name.size() + 1);
+        signalTemporarySet.store(true, std::memory_order_release);
+    }
+
+    void Forget()
+    {
+        if (held_)
+            signalTemporarySet.store(false, std::memory_order_release);
+        path_.clear();
+    }
+
+    bool held_;
+    std::array<bool, EndingSignals.size()> installed_ {};
+    std::array<struct sigaction, EndingSignals.size()> previous_ {};
+    std::filesystem::path path_;
+};
 
 } // namespace
 
@@ -151,12 +299,11 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
     if (exists && ::access(path.c_str(), W_OK) != 0)
         WriteFailure(path, SystemError(errno));
 
+    TemporaryFile temporary;
     TemporaryNames names(path);
-    std::filesystem::path temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = names.Next();
-        fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = temporary.Create(names.Next());
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -166,10 +313,8 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
     }
 
     Descriptor file(fd);
-    auto discard = [&] {
-        file.Close();
-        ::unlink(temporary.c_str());
-    };
+    // The temporary file goes with `temporary`, on every way out.
+    auto discard = [&] { file.Close(); };
     auto fail = [&](int error) {
         discard();
         WriteFailure(path, SystemError(error));
@@ -193,18 +338,14 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
     }
     if (::fsync(file.Get()) != 0)
         fail(errno);
-    if (const int error = file.Close(); error != 0) {
-        ::unlink(temporary.c_str());
+    if (const int error = file.Close(); error != 0)
         WriteFailure(path, SystemError(error));
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
+    const std::filesystem::path folder = temporary.Path().parent_path();
+    if (const int error = temporary.RenameTo(path); error != 0)
         WriteFailure(path, SystemError(error));
-    }
     // Make the rename itself durable; the file is already complete, so a
     // failure here is no reason to report the save as failed.
-    Descriptor directory(::open(temporary.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0)
         ::fsync(directory.Get());
 }

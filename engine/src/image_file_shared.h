@@ -37,9 +37,10 @@ std::vector<std::uint8_t> RoomFor(const std::filesystem::path& path, std::uintma
 std::span<const std::uint8_t> NextPiece(const BytePieces& pieces, std::size_t done, std::size_t size,
                                         const std::function<void()>& discard);
 
-// Names for the temporary file of a save to `target`: ".<name>.<n>.tmp" in
-// its folder, where a rename can replace the target, with a new random n for
-// each try.
+// Names for the temporary file of a save to `target`: ".romwire-XXXXXX" in
+// its folder, where a rename can replace the target, with six new random
+// letters or digits for each try. The name's length does not depend on the
+// target's, so that any name the target may have works.
 class TemporaryNames {
 public:
     explicit TemporaryNames(const std::filesystem::path& target);
@@ -47,7 +48,6 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::filesystem::path name_;
     std::mt19937 random_;
 };
 

@@ -1,6 +1,7 @@
 // Raw image files through Win32 calls on wide names: an open that cannot
 // hang, a length known before anything is allocated, and a save that
-// replaces the target whole or not at all. Handles carry no text mode, so
+// replaces the target whole or not at all, whose temporary file a console's
+// Ctrl+C, Ctrl+Break or close removes first. Handles carry no text mode, so
 // the bytes are the file's.
 
 #include "image_file.h"
@@ -8,6 +9,8 @@
 #include "image_file_shared.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cwchar>
 #include <system_error>
 
 #include <windows.h>
@@ -98,6 +101,89 @@ bool ReadFully(HANDLE file, std::uint8_t* into, std::size_t n, std::size_t& done
     return true;
 }
 
+// The temporary file of the save in progress, for the console handler to
+// remove. One save at a time holds it; a save that finds it held (by
+// another thread's) goes without.
+std::atomic_flag consoleSlotTaken = ATOMIC_FLAG_INIT;
+wchar_t consoleTemporary[32768];
+std::atomic<bool> consoleTemporarySet = false;
+
+// Runs in a thread of its own when the console is interrupted or closed.
+// The file is opened with delete sharing, so that it goes when the process
+// ends even while it is still open.
+BOOL WINAPI RemoveTemporaryOnEnd(DWORD)
+{
+    if (consoleTemporarySet.load())
+        ::DeleteFileW(consoleTemporary);
+    return FALSE; // the system's own handler then ends the process
+}
+
+// A save's temporary file, which a console's Ctrl+C, Ctrl+Break or close
+// removes before the process ends while it lives.
+class TemporaryFile {
+public:
+    TemporaryFile() : held_(!consoleSlotTaken.test_and_set())
+    {
+        installed_ = held_ && ::SetConsoleCtrlHandler(RemoveTemporaryOnEnd, TRUE);
+    }
+    ~TemporaryFile()
+    {
+        Remove();
+        if (installed_)
+            ::SetConsoleCtrlHandler(RemoveTemporaryOnEnd, FALSE);
+        if (held_)
+            consoleSlotTaken.clear();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Creates `path`, which must not exist, for writing with `attributes`;
+    // the handle, or INVALID_HANDLE_VALUE with the error in GetLastError.
+    HANDLE Create(const std::filesystem::path& path, DWORD attributes)
+    {
+        const HANDLE created =
+            ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW, attributes, nullptr);
+        if (created == INVALID_HANDLE_VALUE)
+            return created;
+        path_ = path;
+        if (held_ && path_.native().size() < std::size(consoleTemporary)) {
+            std::wmemcpy(consoleTemporary, path_.c_str(), path_.native().size() + 1);
+            consoleTemporarySet.store(true);
+        }
+        return created;
+    }
+
+    // Moves the file over `target`, on disk when the call returns; 0, or
+    // the error of a failure, after which the file is still there.
+    DWORD MoveTo(const std::filesystem::path& target)
+    {
+        if (!::MoveFileExW(path_.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return ::GetLastError();
+        Forget();
+        return 0;
+    }
+
+    // Removes the file, if it is still there.
+    void Remove()
+    {
+        if (!path_.empty())
+            ::DeleteFileW(path_.c_str());
+        Forget();
+    }
+
+private:
+    void Forget()
+    {
+        if (held_)
+            consoleTemporarySet.store(false);
+        path_.clear();
+    }
+
+    bool held_;
+    bool installed_ = false;
+    std::filesystem::path path_;
+};
+
 } // namespace
 
 std::vector<std::uint8_t> ReadWholeFile(const std::filesystem::path& path, std::size_t maxSize, FileKind what)
@@ -186,25 +272,24 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
         }
     }
 
+    TemporaryFile temporary;
     TemporaryNames names(path);
-    std::filesystem::path temporary;
+    std::filesystem::path name;
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD error = 0;
     for (int attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        temporary = names.Next();
-        created = ::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        name = names.Next();
+        created = temporary.Create(name, attributes);
         error = created == INVALID_HANDLE_VALUE ? ::GetLastError() : 0;
         if (error != 0 && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)
             break;
     }
     if (created == INVALID_HANDLE_VALUE)
-        WriteFailure(path, OpenReason(temporary, error, FileReason::Cause::FolderMissing));
+        WriteFailure(path, OpenReason(name, error, FileReason::Cause::FolderMissing));
 
+    // The temporary file goes with `temporary`, on every way out.
     Handle file(created);
-    auto discard = [&] {
-        file.Close();
-        ::DeleteFileW(temporary.c_str());
-    };
+    auto discard = [&] { file.Close(); };
     auto fail = [&](DWORD failure) {
         discard();
         WriteFailure(path, SystemError(failure));
@@ -213,16 +298,12 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
         fail(failure);
     if (!::FlushFileBuffers(file.Get()))
         fail(::GetLastError());
-    if (const DWORD failure = file.Close(); failure != 0) {
-        ::DeleteFileW(temporary.c_str());
+    if (const DWORD failure = file.Close(); failure != 0)
         WriteFailure(path, SystemError(failure));
-    }
-    // Write-through: the move is on disk when the call returns.
-    if (!::MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD failure = ::GetLastError();
-        ::DeleteFileW(temporary.c_str());
-        WriteFailure(path, SystemError(failure));
-    }
+    // The temporary file's name is short: a target's name that is too long
+    // shows only here.
+    if (const DWORD failure = temporary.MoveTo(path); failure != 0)
+        WriteFailure(path, OpenReason(path, failure, FileReason::Cause::FolderMissing));
 }
 
 } // namespace romwire

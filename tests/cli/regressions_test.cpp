@@ -79,6 +79,28 @@ TEST_F(RegressionsTest, RefusedWithTheTrueReasonAndNothingChanged)
          1,
          {"romwire-cli: the output \"" + InFolder("x", "game.bin")
           + "\" would replace the input \"other.bin\"; name an output elsewhere"}},
+        {"... and the input on standard input (< game.bin)",
+         {"remap", "-o", "game.bin", "-"},
+         1,
+         {"romwire-cli: the output \"game.bin\" would replace the input on standard input; name an output elsewhere",
+          "romwire-cli: nothing was written"},
+         WithStreamFiles("game.bin", {})},
+        {"... and the wiring file on standard input (< board.txt)",
+         {"remap", "--wiring", "-", "-o", "board.txt", "game.bin"},
+         1,
+         {"romwire-cli: the output \"board.txt\" would replace the wiring file on standard input; name an output "
+          "elsewhere"},
+         WithStreamFiles("board.txt", {})},
+        {"... and the input through standard output (1<> game.bin)",
+         {"remap", "-o", "-", "hard.bin"},
+         1,
+         {"romwire-cli: standard output would replace the input \"hard.bin\"; name an output elsewhere"},
+         WithStreamFiles({}, "game.bin")},
+        {"... and detect's image through standard output",
+         {"detect", "--cpu-image", "game.bin", "--chip-image", "other.bin"},
+         1,
+         {"romwire-cli: standard output would replace the chip image \"other.bin\"; name an output elsewhere"},
+         WithStreamFiles({}, "other.bin")},
         {"--inverse undid an image whose bytes had overwritten each other",
          {"remap", "--inverse", "--any-size", "--pin", "12=A1", "--pin", "11=A0", "-o", "out.bin", "large.bin"},
          1,
@@ -312,6 +334,16 @@ TEST_F(RegressionsTest, WhatWasRefusedBeforeIsTaken)
     const CliRun bom = Run({"remap", "--wiring", "bom.txt", "-o", "chip.bin", "game.bin"});
     EXPECT_EQ(bom.Status, 0) << bom.Err;
     EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
+
+#if !defined(_WIN32)
+    // An output name of the longest length a file system takes was too long
+    // with the temporary file's name made from it; Windows takes no path of
+    // that length without a prefix.
+    const std::string longest = std::string(251, 'n') + ".bin";
+    const CliRun longName = Run({"remap", "--pin", "12=A1", "--pin", "11=A0", "-o", longest, "game.bin"});
+    EXPECT_EQ(longName.Status, 0) << longName.Err;
+    EXPECT_EQ(Read(longest), ChipImage(image, {{12, "A1"}, {11, "A0"}}));
+#endif
 
     // One byte was "1 bytes".
     WriteFile(folder / "one.bin", {0x42});

@@ -19,7 +19,20 @@
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+// The signal that the next fsync(2) of this program raises first, as a
+// Ctrl+C or a kill in the middle of a save would; 0 for none. The fsync
+// itself is the system's.
+int raiseAtFsync = 0;
+
+extern "C" int fsync(int fd)
+{
+    if (raiseAtFsync != 0)
+        ::raise(raiseAtFsync);
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 #endif
 
 namespace romwire {
@@ -351,6 +364,40 @@ TEST_F(ImageFileTest, PiecewiseSavesWriteThePiecesInOrderOrNothing)
     EXPECT_THROW(ReplaceFileAtomically(out, bytes.size(), failing), std::runtime_error);
     EXPECT_TRUE(ReadFile(out) == bytes);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
+}
+
+TEST_F(ImageFileTest, ASignalThatEndsASaveRemovesItsTemporaryFile)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "SIGINT, SIGTERM and SIGHUP are POSIX's; a console's Ctrl+C cannot be sent to a test here";
+#else
+    const auto out = folder / "Output.bin";
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        WriteFile(out, {7, 7});
+        auto save = [&] {
+            raiseAtFsync = signal;
+            ReplaceFileAtomically(out, image);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(save(), ::testing::KilledBySignal(signal), "");
+        EXPECT_EQ(ReadFile(out), (std::vector<std::uint8_t>{7, 7}));
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"Output.bin", "good.bin"}));
+    }
+    // A signal that the program ignores, as under nohup, stays ignored; the
+    // save goes on, and leaves the signals as they were.
+    auto ignored = [&] {
+        std::signal(SIGHUP, SIG_IGN);
+        raiseAtFsync = SIGHUP;
+        ReplaceFileAtomically(out, image);
+        raiseAtFsync = 0;
+        struct sigaction term {};
+        ::sigaction(SIGTERM, nullptr, &term);
+        std::_Exit(term.sa_handler == SIG_DFL ? 0 : 1);
+    };
+    EXPECT_EXIT(ignored(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(out), image);
+#endif
 }
 
 // A name longer than any file system takes is refused with that reason, on

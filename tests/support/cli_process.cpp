@@ -35,6 +35,7 @@ std::string Slurp(const std::filesystem::path& path)
 // The standard streams of a run, as files.
 struct Streams {
     std::filesystem::path In, Out, Err;
+    bool OutKept = false; // Out is opened as it is, not emptied
 };
 
 #if defined(_WIN32)
@@ -86,7 +87,8 @@ CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesys
         if (attempt > 0)
             ::Sleep(200);
         const HANDLE in = Inheritable(streams.In, GENERIC_READ, OPEN_EXISTING);
-        const HANDLE out = Inheritable(streams.Out, GENERIC_WRITE, CREATE_ALWAYS);
+        const HANDLE out = Inheritable(streams.Out, GENERIC_READ | GENERIC_WRITE,
+                                       streams.OutKept ? OPEN_EXISTING : CREATE_ALWAYS);
         const HANDLE err = Inheritable(streams.Err, GENERIC_WRITE, CREATE_ALWAYS);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -147,7 +149,7 @@ CliRun StartAndWait(const std::vector<std::string>& argvText, const std::filesys
         throw std::runtime_error("fork failed");
     if (child == 0) {
         const int in = ::open(streams.In.c_str(), O_RDONLY);
-        const int out = ::open(streams.Out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = ::open(streams.Out.c_str(), streams.OutKept ? O_RDWR : O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(streams.Err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0
             || ::chdir(folder.c_str()) != 0)
@@ -195,6 +197,14 @@ CliSetting FileSizeLimit(std::uint64_t bytes)
     return setting;
 }
 
+CliSetting WithStreamFiles(const std::filesystem::path& in, const std::filesystem::path& out)
+{
+    CliSetting setting;
+    setting.StdinFile = in;
+    setting.StdoutFile = out;
+    return setting;
+}
+
 CliSetting AsOrdinaryUser(const std::filesystem::path& folder)
 {
     CliSetting setting;
@@ -218,8 +228,12 @@ CliRun RunCli(const std::vector<std::string>& args, const std::filesystem::path&
     std::vector<std::string> argvText = {setting.Program.empty() ? std::string(ROMWIRE_CLI_PATH)
                                                                  : PathToUtf8(setting.Program)};
     argvText.insert(argvText.end(), args.begin(), args.end());
-    CliRun run = StartAndWait(argvText, folder, setting, {inPath, outPath, errPath});
-    run.Out = Slurp(outPath);
+    const Streams streams = {setting.StdinFile.empty() ? inPath : folder / setting.StdinFile,
+                             setting.StdoutFile.empty() ? outPath : folder / setting.StdoutFile, errPath,
+                             !setting.StdoutFile.empty()};
+    CliRun run = StartAndWait(argvText, folder, setting, streams);
+    if (setting.StdoutFile.empty())
+        run.Out = Slurp(outPath);
     run.Err = Slurp(errPath);
     std::filesystem::remove_all(capture);
     return run;

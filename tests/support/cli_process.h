@@ -27,10 +27,19 @@ struct CliSetting {
     std::optional<std::uint64_t> AddressSpaceLimit; // ulimit -v, in bytes
     bool AsOrdinaryUser = false;              // when run as root, as "nobody", for whom permissions count
     std::filesystem::path Program;            // another copy of romwire-cli to run; empty for the built one
+    // Files of the run's folder as standard input (`< file`) and output
+    // (`1<> file`: opened to read and write, not emptied), in place of
+    // Stdin and of the collected Out.
+    std::filesystem::path StdinFile;
+    std::filesystem::path StdoutFile;
 };
 
 CliSetting WithStandardInput(std::string text);
 CliSetting FileSizeLimit(std::uint64_t bytes);
+// Standard input read from the file `in` and standard output written to the
+// file `out`, both of the run's folder; an empty name leaves that stream as
+// it is.
+CliSetting WithStreamFiles(const std::filesystem::path& in, const std::filesystem::path& out);
 // As "nobody", from a copy of the program in `folder`: the build may lie
 // in a folder that only its owner may enter.
 CliSetting AsOrdinaryUser(const std::filesystem::path& folder);
