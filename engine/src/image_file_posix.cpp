@@ -82,7 +82,8 @@ char signalTemporary[PATH_MAX];
 std::atomic<bool> signalTemporarySet = false;
 static_assert(std::atomic<bool>::is_always_lock_free, "the signal handler reads the flag");
 
-constexpr std::array EndingSignals = {SIGINT, SIGTERM, SIGHUP};
+// SIGBUS: a mapped input that another program shrinks while it is read.
+constexpr std::array EndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGBUS};
 
 extern "C" void RemoveTemporaryAndEnd(int signal)
 {
@@ -115,7 +116,7 @@ private:
     sigset_t previous_;
 };
 
-// A save's temporary file, which SIGINT, SIGTERM and SIGHUP remove before
+// A save's temporary file, which the ending signals remove before
 // they end the process while it lives. Signals that the program ignores or
 // handles itself are left as they are.
 class TemporaryFile {

@@ -372,7 +372,7 @@ TEST_F(ImageFileTest, ASignalThatEndsASaveRemovesItsTemporaryFile)
     GTEST_SKIP() << "SIGINT, SIGTERM and SIGHUP are POSIX's; a console's Ctrl+C cannot be sent to a test here";
 #else
     const auto out = folder / "Output.bin";
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGBUS}) {
         SCOPED_TRACE(signal);
         WriteFile(out, {7, 7});
         auto save = [&] {
