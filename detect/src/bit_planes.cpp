@@ -1,0 +1,145 @@
+// The counts along the address lines, one bit plane at a time: a plane of a
+// 1 MiB image is 128 KiB, which stays in the second-level cache while every
+// line is counted on it.
+
+#include "bit_planes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Popcount is one instruction on every x86 core of the last fifteen years,
+// but not in the baseline instruction set: where the loader can choose, the
+// counting loop is built both ways and the faster one is picked at start-up.
+#if defined(__GNUC__) && defined(__x86_64__) && defined(__linux__) && !defined(__POPCNT__)
+#define ROMWIRE_POPCOUNT_CLONES __attribute__((target_clones("popcnt", "default")))
+#else
+#define ROMWIRE_POPCOUNT_CLONES
+#endif
+
+namespace romwire::search {
+
+namespace {
+
+constexpr std::size_t WordBytes = 64;
+
+// Bit d of each of the 64 bytes at `bytes`, byte k at bit k.
+std::uint64_t PlaneWord(const std::uint8_t* bytes, int d)
+{
+#if defined(__SSE2__)
+    // A left shift by 7 - d brings bit d of every byte to its top, where
+    // movemask takes it from 16 bytes at once.
+    const __m128i shift = _mm_cvtsi32_si128(7 - d);
+    std::uint64_t word = 0;
+    for (int c = 0; c < 4; ++c) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + 16 * c));
+        word |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_sll_epi16(chunk, shift)))) << (16 * c);
+    }
+    return word;
+#else
+    std::uint64_t word = 0;
+    for (std::size_t k = 0; k < WordBytes; ++k)
+        word |= std::uint64_t((bytes[k] >> d) & 1u) << k;
+    return word;
+#endif
+}
+
+// Plane d of the image; an image shorter than 64 bytes is padded with 0.
+void FillPlane(std::span<const std::uint8_t> image, int d, std::vector<std::uint64_t>& plane)
+{
+    const std::size_t whole = image.size() / WordBytes;
+    for (std::size_t w = 0; w < whole; ++w)
+        plane[w] = PlaneWord(image.data() + w * WordBytes, d);
+    if (whole < plane.size()) {
+        std::array<std::uint8_t, WordBytes> tail{};
+        std::memcpy(tail.data(), image.data() + whole * WordBytes, image.size() - whole * WordBytes);
+        plane[whole] = PlaneWord(tail.data(), d);
+    }
+}
+
+// Bit p is set where bit `line` of p is clear: the lower half of a line
+// below 6 within a word.
+constexpr std::array<std::uint64_t, 6> LowerHalf = {
+    0x5555555555555555u, 0x3333333333333333u, 0x0F0F0F0F0F0F0F0Fu,
+    0x00FF00FF00FF00FFu, 0x0000FFFF0000FFFFu, 0x00000000FFFFFFFFu,
+};
+constexpr int WordLines = int(LowerHalf.size());
+
+// Per line from 6 up, the bits of plane d on its upper half, from the
+// bits of each word: a word's index is split into a low and a high part, as
+// are the lines, so that two sums per word give every line's count.
+void CountUpperWords(const std::uint32_t* bitsOfWord, std::size_t words, int lines, int d, PlaneCounts& counts)
+{
+    const int indexBits = std::max(lines - WordLines, 0);
+    const int lowBits = indexBits / 2;
+    std::vector<std::uint64_t> byLow(std::size_t{1} << lowBits);
+    std::vector<std::uint64_t> byHigh(std::size_t{1} << (indexBits - lowBits));
+    for (std::size_t w = 0; w < words; ++w) {
+        byLow[w & (byLow.size() - 1)] += bitsOfWord[w];
+        byHigh[w >> lowBits] += bitsOfWord[w];
+    }
+    for (int bit = 0; bit < indexBits; ++bit) {
+        const bool low = bit < lowBits;
+        const std::vector<std::uint64_t>& sums = low ? byLow : byHigh;
+        const int shift = low ? bit : bit - lowBits;
+        std::uint64_t upper = 0;
+        for (std::size_t k = 0; k < sums.size(); ++k)
+            if ((k >> shift) & 1u)
+                upper += sums[k];
+        counts.High[std::size_t(WordLines + bit)][std::size_t(d)] = std::uint32_t(upper);
+    }
+}
+
+// The counts of plane d on every line: the lines below 6 pair bits within
+// a word, the others whole words 2^(line - 6) apart. `bitsOfWord` takes
+// the popcount of every word.
+ROMWIRE_POPCOUNT_CLONES
+void CountPlane(const std::uint64_t* plane, std::uint32_t* bitsOfWord, std::size_t words, int lines, int d,
+                PlaneCounts& counts)
+{
+    std::array<std::uint64_t, WordLines> high{};
+    std::array<std::uint64_t, WordLines> flips{};
+    for (std::size_t w = 0; w < words; ++w) {
+        const std::uint64_t v = plane[w];
+        bitsOfWord[w] = std::uint32_t(std::popcount(v));
+        for (std::size_t line = 0; line < LowerHalf.size(); ++line) {
+            high[line] += std::uint64_t(std::popcount(v & ~LowerHalf[line]));
+            flips[line] += std::uint64_t(std::popcount((v ^ (v >> (1u << line))) & LowerHalf[line]));
+        }
+    }
+    const auto bit = std::size_t(d);
+    for (int line = 0; line < std::min(lines, WordLines); ++line) {
+        counts.High[std::size_t(line)][bit] = std::uint32_t(high[std::size_t(line)]);
+        counts.Flips[std::size_t(line)][bit] = std::uint32_t(flips[std::size_t(line)]);
+    }
+    for (int line = WordLines; line < lines; ++line) {
+        const std::size_t step = std::size_t{1} << (line - WordLines);
+        std::uint64_t differ = 0;
+        for (std::size_t base = 0; base < words; base += 2 * step)
+            for (std::size_t w = base; w < base + step; ++w)
+                differ += std::uint64_t(std::popcount(plane[w] ^ plane[w + step]));
+        counts.Flips[std::size_t(line)][bit] = std::uint32_t(differ);
+    }
+}
+
+} // namespace
+
+PlaneCounts CountAlongLines(std::span<const std::uint8_t> image, int lines)
+{
+    PlaneCounts counts;
+    std::vector<std::uint64_t> plane((image.size() + WordBytes - 1) / WordBytes);
+    std::vector<std::uint32_t> bitsOfWord(plane.size());
+    for (int d = 0; d < DataLineLimit; ++d) {
+        FillPlane(image, d, plane);
+        CountPlane(plane.data(), bitsOfWord.data(), plane.size(), lines, d, counts);
+        CountUpperWords(bitsOfWord.data(), plane.size(), lines, d, counts);
+    }
+    return counts;
+}
+
+} // namespace romwire::search
