@@ -13,6 +13,15 @@
 #include <emmintrin.h>
 #endif
 
+// AVX-512 has a popcount of eight words at once; where the compiler can
+// build for it, it is used on the cores that have it. Not on Windows, whose
+// stack the compiler does not align for 64-byte vectors.
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#define ROMWIRE_WIDE_POPCOUNT 1
+#include <immintrin.h>
+#define ROMWIRE_WIDE_TARGET __attribute__((target("popcnt,avx512f,avx512vpopcntdq")))
+#endif
+
 // Popcount is one instruction on every x86 core of the last fifteen years,
 // but not in the baseline instruction set: where the loader can choose, the
 // counting loop is built both ways and the faster one is picked at start-up.
@@ -127,6 +136,80 @@ void CountPlane(const std::uint64_t* plane, std::uint32_t* bitsOfWord, std::size
     }
 }
 
+#if defined(ROMWIRE_WIDE_POPCOUNT)
+constexpr std::size_t WideWords = 8;
+
+// GCC 12's AVX-512 headers start some results from an undefined vector,
+// which it then takes for an uninitialised variable.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// CountPlane eight words at a time, for planes of whole vectors; the lines
+// whose words are fewer than eight apart pair them one by one.
+ROMWIRE_WIDE_TARGET
+void CountPlaneWide(const std::uint64_t* plane, std::uint32_t* bitsOfWord, std::size_t words, int lines, int d,
+                    PlaneCounts& counts)
+{
+    __m512i high[WordLines];
+    __m512i flips[WordLines];
+    for (int line = 0; line < WordLines; ++line)
+        high[line] = flips[line] = _mm512_setzero_si512();
+    for (std::size_t w = 0; w < words; w += WideWords) {
+        const __m512i v = _mm512_loadu_si512(plane + w);
+        const __m512i ones = _mm512_popcnt_epi64(v);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bitsOfWord + w), _mm512_cvtepi64_epi32(ones));
+        for (std::size_t line = 0; line < LowerHalf.size(); ++line) {
+            const __m512i lower = _mm512_set1_epi64(std::int64_t(LowerHalf[line]));
+            const __m512i next = _mm512_srlv_epi64(v, _mm512_set1_epi64(std::int64_t{1} << line));
+            high[line] = _mm512_add_epi64(high[line], _mm512_popcnt_epi64(_mm512_andnot_si512(lower, v)));
+            flips[line] = _mm512_add_epi64(
+                flips[line], _mm512_popcnt_epi64(_mm512_and_si512(_mm512_xor_si512(v, next), lower)));
+        }
+    }
+    const auto bit = std::size_t(d);
+    for (int line = 0; line < std::min(lines, WordLines); ++line) {
+        counts.High[std::size_t(line)][bit] = std::uint32_t(_mm512_reduce_add_epi64(high[line]));
+        counts.Flips[std::size_t(line)][bit] = std::uint32_t(_mm512_reduce_add_epi64(flips[line]));
+    }
+    for (int line = WordLines; line < lines; ++line) {
+        const std::size_t step = std::size_t{1} << (line - WordLines);
+        std::uint64_t differ = 0;
+        if (step < WideWords) {
+            for (std::size_t base = 0; base < words; base += 2 * step)
+                for (std::size_t w = base; w < base + step; ++w)
+                    differ += std::uint64_t(std::popcount(plane[w] ^ plane[w + step]));
+        } else {
+            __m512i sum = _mm512_setzero_si512();
+            for (std::size_t base = 0; base < words; base += 2 * step)
+                for (std::size_t w = base; w < base + step; w += WideWords)
+                    sum = _mm512_add_epi64(sum, _mm512_popcnt_epi64(_mm512_xor_si512(_mm512_loadu_si512(plane + w), _mm512_loadu_si512(plane + w + step))));
+            differ = std::uint64_t(_mm512_reduce_add_epi64(sum));
+        }
+        counts.Flips[std::size_t(line)][bit] = std::uint32_t(differ);
+    }
+}
+
+#pragma GCC diagnostic pop
+
+// Whether this core counts eight words at once.
+bool HasWidePopcount()
+{
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+    return has;
+}
+#endif
+
+// CountPlane, on the widest counting that the core has.
+void CountPlaneHere(const std::uint64_t* plane, std::uint32_t* bitsOfWord, std::size_t words, int lines, int d,
+                    PlaneCounts& counts)
+{
+#if defined(ROMWIRE_WIDE_POPCOUNT)
+    if (words % WideWords == 0 && HasWidePopcount())
+        return CountPlaneWide(plane, bitsOfWord, words, lines, d, counts);
+#endif
+    CountPlane(plane, bitsOfWord, words, lines, d, counts);
+}
+
 } // namespace
 
 PlaneCounts CountAlongLines(std::span<const std::uint8_t> image, int lines)
@@ -136,7 +219,7 @@ PlaneCounts CountAlongLines(std::span<const std::uint8_t> image, int lines)
     std::vector<std::uint32_t> bitsOfWord(plane.size());
     for (int d = 0; d < DataLineLimit; ++d) {
         FillPlane(image, d, plane);
-        CountPlane(plane.data(), bitsOfWord.data(), plane.size(), lines, d, counts);
+        CountPlaneHere(plane.data(), bitsOfWord.data(), plane.size(), lines, d, counts);
         CountUpperWords(bitsOfWord.data(), plane.size(), lines, d, counts);
     }
     return counts;
