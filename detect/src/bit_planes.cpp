@@ -19,7 +19,7 @@
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
 #define ROMWIRE_WIDE_POPCOUNT 1
 #include <immintrin.h>
-#define ROMWIRE_WIDE_TARGET __attribute__((target("popcnt,avx512f,avx512vpopcntdq")))
+#define ROMWIRE_WIDE_TARGET __attribute__((target("popcnt,avx512f,avx512bw,avx512vpopcntdq")))
 #endif
 
 // Popcount is one instruction on every x86 core of the last fifteen years,
@@ -144,6 +144,15 @@ constexpr std::size_t WideWords = 8;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
+// FillPlane for images of whole words: one test of 64 bytes gives a word.
+ROMWIRE_WIDE_TARGET
+void FillPlaneWide(std::span<const std::uint8_t> image, int d, std::vector<std::uint64_t>& plane)
+{
+    const __m512i bit = _mm512_set1_epi8(static_cast<char>(1u << d));
+    for (std::size_t w = 0; w < plane.size(); ++w)
+        plane[w] = _mm512_test_epi8_mask(_mm512_loadu_si512(image.data() + w * WordBytes), bit);
+}
+
 // CountPlane eight words at a time, for planes of whole vectors; the lines
 // whose words are fewer than eight apart pair them one by one.
 ROMWIRE_WIDE_TARGET
@@ -194,20 +203,26 @@ void CountPlaneWide(const std::uint64_t* plane, std::uint32_t* bitsOfWord, std::
 // Whether this core counts eight words at once.
 bool HasWidePopcount()
 {
-    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vpopcntdq");
+    static const bool has = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw")
+                            && __builtin_cpu_supports("avx512vpopcntdq");
     return has;
 }
 #endif
 
-// CountPlane, on the widest counting that the core has.
-void CountPlaneHere(const std::uint64_t* plane, std::uint32_t* bitsOfWord, std::size_t words, int lines, int d,
-                    PlaneCounts& counts)
+// Plane d of the image and its counts, on the widest counting that the
+// core has.
+void CountPlaneOf(std::span<const std::uint8_t> image, int d, std::vector<std::uint64_t>& plane,
+                  std::vector<std::uint32_t>& bitsOfWord, int lines, PlaneCounts& counts)
 {
 #if defined(ROMWIRE_WIDE_POPCOUNT)
-    if (words % WideWords == 0 && HasWidePopcount())
-        return CountPlaneWide(plane, bitsOfWord, words, lines, d, counts);
+    if (plane.size() % WideWords == 0 && HasWidePopcount()) {
+        FillPlaneWide(image, d, plane);
+        CountPlaneWide(plane.data(), bitsOfWord.data(), plane.size(), lines, d, counts);
+        return;
+    }
 #endif
-    CountPlane(plane, bitsOfWord, words, lines, d, counts);
+    FillPlane(image, d, plane);
+    CountPlane(plane.data(), bitsOfWord.data(), plane.size(), lines, d, counts);
 }
 
 } // namespace
@@ -218,8 +233,7 @@ PlaneCounts CountAlongLines(std::span<const std::uint8_t> image, int lines)
     std::vector<std::uint64_t> plane((image.size() + WordBytes - 1) / WordBytes);
     std::vector<std::uint32_t> bitsOfWord(plane.size());
     for (int d = 0; d < DataLineLimit; ++d) {
-        FillPlane(image, d, plane);
-        CountPlaneHere(plane.data(), bitsOfWord.data(), plane.size(), lines, d, counts);
+        CountPlaneOf(image, d, plane, bitsOfWord, lines, counts);
         CountUpperWords(bitsOfWord.data(), plane.size(), lines, d, counts);
     }
     return counts;
