@@ -7,7 +7,9 @@
 #  - remap --any-size of a 16 MiB image, against a durable copy of that
 #    image, and its peak memory, against 2 x the image;
 #  - detect on a 1 MiB probe and its read-back through that board, against
-#    the 1 MiB remap, and its peak memory.
+#    the 1 MiB remap, and its peak memory;
+#  - detect on 1 MiB of a real program (the cmake binary) and its read-back
+#    through that board, against the 1 MiB remap.
 #
 # Usage: bench/cli_wall_time.sh [BUILD_DIR] [RUNS]   (defaults: build 21)
 # CORES=0,1 runs the whole measurement on those cores only (taskset), as on a
@@ -31,6 +33,8 @@ head -c 16777216 /dev/urandom >"$work/big.bin"
 wiring=bench/crossed_27C080.txt
 "$cli" probe --chip 27C080 -o "$work/probe.bin"
 "$cli" remap --inverse --wiring "$wiring" -o "$work/readback.bin" "$work/probe.bin"
+head -c 1048576 "$(command -v cmake)" >"$work/program.bin"
+"$cli" remap --inverse --wiring "$wiring" -o "$work/program-readback.bin" "$work/program.bin"
 
 source bench/measuring.sh
 
@@ -39,14 +43,17 @@ copy=(dd if="$work/image.bin" of="$work/copy.bin" bs=1M conv=fsync status=none)
 big=("$cli" remap --any-size --wiring "$wiring" -o "$work/big-chip.bin" "$work/big.bin")
 big_copy=(dd if="$work/big.bin" of="$work/big-copy.bin" bs=1M conv=fsync status=none)
 detect=("$cli" detect --cpu-image "$work/readback.bin" --chip-image "$work/probe.bin" -o "$work/found.txt")
+program=("$cli" detect --cpu-image "$work/program-readback.bin" --chip-image "$work/program.bin" -o "$work/program.txt")
 
 # Warm the page cache and the binary, and check what is measured.
-"${remap[@]}" && "${copy[@]}" && "${big[@]}" 2>/dev/null && "${big_copy[@]}" && "${detect[@]}"
+"${remap[@]}" && "${copy[@]}" && "${big[@]}" 2>/dev/null && "${big_copy[@]}" && "${detect[@]}" && "${program[@]}" 2>/dev/null
 cmp -s "$work/image.bin" "$work/chip.bin" && { echo "the wiring changed nothing" >&2; exit 1; }
 "$cli" remap --wiring "$work/found.txt" -o "$work/check.bin" "$work/readback.bin"
 cmp -s "$work/check.bin" "$work/probe.bin" || { echo "the wiring detected does not remap the pair" >&2; exit 1; }
+"$cli" remap --wiring "$work/program.txt" -o "$work/program-check.bin" "$work/program-readback.bin"
+cmp -s "$work/program-check.bin" "$work/program.bin" || { echo "the wiring detected does not remap the program" >&2; exit 1; }
 
-for name in remap copy big big_copy detect; do : >"$work/$name.us"; done
+for name in remap copy big big_copy detect program; do : >"$work/$name.us"; done
 for name in remap big detect; do : >"$work/$name.kib"; done
 for _ in $(seq "$runs"); do
     wall "${remap[@]}" >>"$work/remap.us"
@@ -54,6 +61,7 @@ for _ in $(seq "$runs"); do
     wall "${big[@]}" 2>/dev/null >>"$work/big.us"
     wall "${big_copy[@]}" >>"$work/big_copy.us"
     wall "${detect[@]}" >>"$work/detect.us"
+    wall "${program[@]}" 2>/dev/null >>"$work/program.us"
     peak "${remap[@]}" >>"$work/remap.kib"
     peak "${big[@]}" 2>/dev/null >>"$work/big.kib"
     peak "${detect[@]}" >>"$work/detect.kib"
@@ -63,13 +71,15 @@ echo "runs: $runs each${CORES:+, on cores $CORES}"
 awk -v r="$(median <"$work/remap.us")" -v c="$(median <"$work/copy.us")" -v b="$(median <"$work/big.us")" \
     -v bc="$(median <"$work/big_copy.us")" \
     -v d="$(median <"$work/detect.us")" -v rk="$(median <"$work/remap.kib")" -v bk="$(median <"$work/big.kib")" \
+    -v p="$(median <"$work/program.us")" \
     -v dk="$(median <"$work/detect.kib")" 'BEGIN {
     printf "remap 1 MiB, 28 pins crossed:  median %6.2f ms = %.2f x durable copy (dd conv=fsync, %.2f ms); target at most 1.25\n", r / 1000, r / c, c / 1000
     printf "  peak memory %.1f MiB; target at most 5 MiB\n", rk / 1024
     printf "remap 16 MiB, --any-size:      median %6.2f ms = %.2f x durable copy of 16 MiB (%.2f ms); target at most 1.5\n", b / 1000, b / bc, bc / 1000
     printf "  peak memory %.1f MiB; target at most 2 x 16 MiB = 32 MiB\n", bk / 1024
-    printf "detect 1 MiB probe pair:       median %6.2f ms = %.2f x the 1 MiB remap; target at most 4\n", d / 1000, d / r
+    printf "detect 1 MiB probe pair:       median %6.2f ms = %.2f x the 1 MiB remap; target at most 1.2\n", d / 1000, d / r
     printf "  peak memory %.1f MiB; target at most 24 MiB\n", dk / 1024
+    printf "detect 1 MiB program pair:     median %6.2f ms = %.2f x the 1 MiB remap; target at most 1.2\n", p / 1000, p / r
 }'
 
 # --output-dir batches of 32 KiB images: 300 of them against a shell loop of

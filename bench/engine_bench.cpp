@@ -4,14 +4,13 @@
 
 #include "median_reporter.h"
 #include "remap_session.h"
+#include "table_memory.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -83,13 +82,15 @@ void BuildBitTablesFresh(benchmark::State& state)
     }
 }
 
+// The memsets fill memory of the tables' own kind, huge pages where the OS
+// offers them, so that the ratios compare the passes and not the pages.
 void MemsetWarm(benchmark::State& state)
 {
-    std::unique_ptr<char[]> block(new char[TableBytes]);
-    std::memset(block.get(), FillByte, TableBytes);
+    const romwire::TableMemory block(TableBytes);
+    std::memset(block.Cells(), FillByte, TableBytes);
     for (auto _ : state) {
-        std::memset(block.get(), FillByte, TableBytes);
-        benchmark::DoNotOptimize(block.get());
+        std::memset(block.Cells(), FillByte, TableBytes);
+        benchmark::DoNotOptimize(block.Cells());
         benchmark::ClobberMemory();
     }
 }
@@ -97,12 +98,11 @@ void MemsetWarm(benchmark::State& state)
 void MemsetFresh(benchmark::State& state)
 {
     for (auto _ : state) {
-        char* block = static_cast<char*>(std::malloc(TableBytes));
-        benchmark::DoNotOptimize(block); // keeps the allocation from being folded away
-        std::memset(block, FillByte, TableBytes);
-        benchmark::DoNotOptimize(block);
+        const romwire::TableMemory block(TableBytes);
+        benchmark::DoNotOptimize(block.Cells()); // keeps the allocation from being folded away
+        std::memset(block.Cells(), FillByte, TableBytes);
+        benchmark::DoNotOptimize(block.Cells());
         benchmark::ClobberMemory();
-        std::free(block);
     }
 }
 

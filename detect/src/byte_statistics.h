@@ -63,17 +63,15 @@ struct ImageStats {
     std::array<std::array<std::uint32_t, DataLineLimit>, AddressLineLimit> High{};  // upper-half bytes with the bit set
     std::array<std::array<std::uint32_t, DataLineLimit>, AddressLineLimit> Flips{}; // edges whose bytes differ in it
     std::array<std::uint64_t, DataLineLimit> BitProfile{}; // hash of the bit's count by popcount of the byte
+    std::array<std::uint32_t, DataLineLimit> Ones{}; // bytes with the bit set
     std::array<std::array<std::uint32_t, DataLineLimit>, DataLineLimit> Together{};
     std::array<std::uint32_t, 9> Popcounts{};
     std::array<bool, AddressLineLimit> Free{}; // the image does not depend on the line
 };
 
-// What one pass over the bytes gives: their values, their popcounts, how
-// often each two bits are set together, and High for every line.
+// Everything but Edges: the counts along the lines from the bit planes, the
+// rest from how many bytes hold each value.
 ImageStats MeasureBytes(Bytes image, int lines);
-
-// Flips and Free of `line`.
-void MeasureFlips(ImageStats& stats, int line);
 
 // Edges of `line`: its edges as a multiset of pair orbits, as a sum of their
 // hashes, which equal multisets always give alike.

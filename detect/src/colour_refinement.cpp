@@ -92,7 +92,7 @@ void TellApartByEdges(ImageStats& cpu, ImageStats& chip, bool itself, Colours& c
     const std::vector<int> cpuLines = LinesInSharedClasses(cpuColours.Address, cpu.Lines);
     const std::vector<int> chipLines = itself ? std::vector<int>{} : LinesInSharedClasses(chipColours.Address, chip.Lines);
     const int cpuTasks = int(cpuLines.size());
-    ShareOut(cpuTasks + int(chipLines.size()), [&](int task) {
+    ShareOut(cpuTasks + int(chipLines.size()), cpu.Image.size(), [&](int task) {
         if (task < cpuTasks)
             MeasureEdges(cpu, cpuLines[std::size_t(task)]);
         else

@@ -13,16 +13,14 @@ namespace romwire::search {
 namespace {
 
 // Data lines whose bit columns are equal in every byte: exchanging them
-// changes nothing.
-void JoinEqualColumns(Bytes image, UnionFind& data)
+// changes nothing. Two columns are equal exactly when each has as many bits
+// set as the two have together.
+void JoinEqualColumns(const ImageStats& stats, UnionFind& data)
 {
-    std::uint64_t differs = 0;
-    for (std::uint8_t b : image)
-        differs |= (b * EveryByte) ^ SpreadBits(b);
-    for (int d = 0; d < DataLineLimit; ++d)
-        for (int e = d + 1; e < DataLineLimit; ++e)
-            if (!((differs >> (8 * d + e)) & 1u))
-                data.Join(d, e);
+    for (std::size_t d = 0; d < DataLineLimit; ++d)
+        for (std::size_t e = d + 1; e < DataLineLimit; ++e)
+            if (stats.Ones[d] == stats.Together[d][e] && stats.Ones[e] == stats.Together[d][e])
+                data.Join(int(d), int(e));
 }
 
 // The groups as they grow, pair by pair.
@@ -38,9 +36,9 @@ public:
             nativeDataLineOf_[std::size_t(first.DataSource[std::size_t(native)])] = native;
     }
 
-    FittingWiring Groups(Bytes cpuImage)
+    FittingWiring Groups(const ImageStats& cpuStats)
     {
-        JoinEqualColumns(cpuImage, data_);
+        JoinEqualColumns(cpuStats, data_);
         for (int a = 0; a < lines_; ++a)
             for (int b = a + 1; b < lines_; ++b)
                 if (cpuColours_.Address[std::size_t(a)] == cpuColours_.Address[std::size_t(b)]
@@ -119,7 +117,7 @@ private:
 FittingWiring WithLineGroups(Searcher& searcher, const Colours& cpuColours, const Colours& chipColours,
                              const LineWiring& first)
 {
-    return LineGrouper(searcher, cpuColours, chipColours, first).Groups(searcher.CpuImage());
+    return LineGrouper(searcher, cpuColours, chipColours, first).Groups(searcher.CpuStats());
 }
 
 } // namespace romwire::search

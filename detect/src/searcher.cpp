@@ -76,8 +76,14 @@ std::optional<LineWiring> Searcher::Try(const NativeLineOf& nativeLineOf, const 
     constexpr std::size_t Chunk = 4096;
     for (std::size_t begin = 0; begin < size_; begin += Chunk) {
         const std::size_t end = std::min(size_, begin + Chunk);
-        for (std::size_t x = begin; x < end; ++x)
-            differs |= (from[x] * EveryByte) ^ SpreadBits(to[chipAddress(x)]);
+        // The upper half of the address, and its part of the target, stays
+        // the same for a row of HalfValues bytes.
+        for (std::size_t row = begin; row < end; row += AddressBitMap::HalfValues) {
+            const std::uint32_t high = chipAddress.High(row);
+            const std::size_t rowEnd = std::min(end, row + AddressBitMap::HalfValues);
+            for (std::size_t x = row; x < rowEnd; ++x)
+                differs |= (from[x] * EveryByte) ^ SpreadBits(to[high | chipAddress.Low(x)]);
+        }
         if (!Spend(std::int64_t(end - begin)) || HasDeadColumn(differs))
             return std::nullopt;
     }

@@ -43,8 +43,8 @@ public:
     // Whether the work limit has run out; from then on nothing more is found.
     bool LimitReached() const { return cut_; }
 
-    // The CPU image whose wiring is searched for.
-    Bytes CpuImage() const { return cpu_.Image; }
+    // The statistics of the CPU image whose wiring is searched for.
+    const ImageStats& CpuStats() const { return cpu_; }
 
     // Refines both colourings together until no class splits any more, and
     // says whether the two images still have the same classes.

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -16,12 +17,18 @@ namespace romwire::search {
 // The cores that this process may run on.
 int UsableCores();
 
-// Runs task(0) to task(tasks - 1), spread over the machine's cores; returns
-// when all are done and rethrows the first exception any of them threw.
-// Tasks must not depend on each other, so that the result is the same
-// however many threads share the work.
+// Tasks that pass over fewer bytes than this each run on the calling thread
+// alone: starting threads, and the memory they first touch, costs more than
+// sharing such tasks saves.
+inline constexpr std::size_t ThreadedTaskBytes = std::size_t{1} << 20;
+
+// Runs task(0) to task(tasks - 1), spread over the machine's cores when each
+// passes over at least ThreadedTaskBytes (`taskBytes`); returns when all are
+// done and rethrows the first exception any of them threw. Tasks must not
+// depend on each other, so that the result is the same however many threads
+// share the work.
 template <typename Task>
-void ShareOut(int tasks, const Task& task)
+void ShareOut(int tasks, std::size_t taskBytes, const Task& task)
 {
     std::atomic<int> next{0};
     std::mutex failureLock;
@@ -38,7 +45,7 @@ void ShareOut(int tasks, const Task& task)
         }
     };
     std::vector<std::thread> helpers;
-    const int threads = std::clamp(UsableCores(), 1, std::max(tasks, 1));
+    const int threads = taskBytes < ThreadedTaskBytes ? 1 : std::clamp(UsableCores(), 1, std::max(tasks, 1));
     try {
         for (int t = 1; t < threads; ++t)
             helpers.emplace_back(work);

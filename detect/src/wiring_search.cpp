@@ -61,18 +61,6 @@ using namespace search;
 
 namespace {
 
-// Flips of every line of both images, the chip image left out when it is
-// the CPU image.
-void MeasureFlipsOfEveryLine(ImageStats& cpu, ImageStats& chip, bool itself)
-{
-    std::vector<ImageStats*> images{&cpu};
-    if (!itself)
-        images.push_back(&chip);
-    const int lines = cpu.Lines;
-    ShareOut(lines * int(images.size()),
-             [&](int task) { MeasureFlips(*images[std::size_t(task / lines)], task % lines); });
-}
-
 // One wiring that fits, searched for from the refined colours, or none.
 std::optional<LineWiring> FindOneWiring(Searcher& searcher, Colours& cpuColours, Colours& chipColours)
 {
@@ -102,7 +90,7 @@ Result<FittingWiring, SearchFailure> FindWiring(const ImagePair& images, std::in
     ImageStats cpu;
     ImageStats chipOfItsOwn;
     ImageStats& chip = itself ? cpu : chipOfItsOwn;
-    ShareOut(itself ? 1 : 2, [&](int task) {
+    ShareOut(itself ? 1 : 2, images.Cpu().size(), [&](int task) {
         if (task == 0)
             cpu = MeasureBytes(images.Cpu(), lines);
         else
@@ -110,7 +98,6 @@ Result<FittingWiring, SearchFailure> FindWiring(const ImagePair& images, std::in
     });
     if (cpu.Popcounts != chip.Popcounts)
         return SearchFailure::BitCountsDiffer;
-    MeasureFlipsOfEveryLine(cpu, chip, itself);
 
     Searcher searcher(cpu, chip, workLimit);
     Colours cpuColours = FirstColours(cpu);

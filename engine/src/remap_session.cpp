@@ -133,6 +133,33 @@ inline std::uint32_t Weigh(const std::int16_t* cells)
     }
 }
 
+// The value of one data row and of one address row. With SSE2 the cells,
+// 0 or 1, are packed to bytes and moved to each byte's top bit, where one
+// movemask takes sixteen of them: far fewer steps than weighing them.
+#if defined(__SSE2__)
+inline std::uint32_t BitsOfSixteen(__m128i low, __m128i high)
+{
+    return std::uint32_t(_mm_movemask_epi8(_mm_slli_epi16(_mm_packs_epi16(low, high), 7)));
+}
+
+inline std::uint32_t DataRowValue(const std::int16_t* cells)
+{
+    static_assert(DataLineLimit == 8);
+    return BitsOfSixteen(_mm_load_si128(reinterpret_cast<const __m128i*>(cells)), _mm_setzero_si128());
+}
+
+// Cells 16 to 19 come from a load of cells 12 to 19, which stays in the row.
+inline std::uint32_t AddressRowValue(const std::int16_t* cells)
+{
+    static_assert(AddressLineLimit == 20);
+    auto load = [cells](int first) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + first)); };
+    return BitsOfSixteen(load(0), load(8)) | (BitsOfSixteen(load(12), _mm_setzero_si128()) >> 4) << 16;
+}
+#else
+inline std::uint32_t DataRowValue(const std::int16_t* cells) { return Weigh<DataLineLimit>(cells); }
+inline std::uint32_t AddressRowValue(const std::int16_t* cells) { return Weigh<AddressLineLimit>(cells); }
+#endif
+
 // Each table starts on a 64-byte boundary, so that whole-row stores line up.
 constexpr std::size_t PaddedCells(std::int32_t rows, int perRow)
 {
@@ -278,7 +305,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
     RunPass(imageSize_, 1, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t r = begin; r < end; ++r)
             imageBytes_[std::size_t(r)] =
-                static_cast<std::uint8_t>(Weigh<DataLineLimit>(workingData + std::size_t(r) * DataLineLimit));
+                static_cast<std::uint8_t>(DataRowValue(workingData + std::size_t(r) * DataLineLimit));
     });
     progress.Report(55);
 
@@ -286,7 +313,7 @@ void RemapSession::BuildOutput(ProgressSink& progress)
     const auto limit = static_cast<std::uint32_t>(imageSize_);
     RunPass(imageSize_, 0, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
         for (std::int32_t r = begin; r < end; ++r) {
-            const std::uint32_t to = Weigh<AddressLineLimit>(workingAddress + std::size_t(r) * AddressLineLimit);
+            const std::uint32_t to = AddressRowValue(workingAddress + std::size_t(r) * AddressLineLimit);
             if (to >= limit) {
                 outputIsCurrent_ = false;
                 throw UserError::DoesNotFit({std::uintmax_t(r), to, std::uintmax_t(imageSize_)});

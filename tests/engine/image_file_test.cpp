@@ -374,6 +374,9 @@ TEST_F(ImageFileTest, ASignalThatEndsASaveRemovesItsTemporaryFile)
     const auto out = folder / "Output.bin";
     for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGBUS}) {
         SCOPED_TRACE(signal);
+        // AddressSanitizer handles SIGBUS itself, and a handled signal is left alone.
+        if (signal == SIGBUS && test::UnderAddressSanitizer())
+            continue;
         WriteFile(out, {7, 7});
         auto save = [&] {
             raiseAtFsync = signal;
