@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <span>
@@ -36,7 +37,9 @@ struct RemapJob {
     const std::filesystem::path* Input = nullptr; // one of RemapRequest::Inputs
     std::filesystem::path Output;      // -o's; a batch's follows from its input
     ImageBytes Image;                  // the input's bytes, filled with --fill-to; none in a batch until its turn
-    std::optional<RemapOutput> Bytes;  // made from Image as it is written
+    // Made from Image as it is written; held apart, as its plan's tables would
+    // make a batch's jobs grow by kilobytes each.
+    std::unique_ptr<RemapOutput> Bytes;
     bool Rewired = false; // some pin of the input's chip takes another line than its native one
     bool Folded = false;  // the image is over 2^20 bytes, so bytes overwrite each other
 };
@@ -172,7 +175,7 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, co
     // On a chip's own size the checks above keep every byte inside the
     // image; on another size only the engine's pass over the addresses tells.
     try {
-        job.Bytes.emplace(plan, image);
+        job.Bytes = std::make_unique<RemapOutput>(plan, image);
     } catch (const UserError&) {
         found.Errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(image.size())
                                + ": it moves bytes beyond the image's end");
