@@ -5,6 +5,7 @@
 #include "command.h"
 #include "detection_text.h"
 #include "diagnostics.h"
+#include "image_file.h"
 #include "output_rules.h"
 #include "path_option.h"
 #include "pin_wiring.h"
@@ -37,9 +38,11 @@ struct DetectOptions {
     throw Failure(NothingWritten(JoinLines(errors), options.Output));
 }
 
+// Both images, mapped where the system can: the search and the proof read
+// them in place.
 struct ImagePair {
-    std::vector<std::uint8_t> Cpu;
-    std::vector<std::uint8_t> Chip;
+    ImageBytes Cpu;
+    ImageBytes Chip;
     const ChipPinout* Pinout = &AnySizePinout; // the chip whose pins the wiring names
 };
 
@@ -53,7 +56,7 @@ ImagePair ReadAndCheck(const DetectOptions& options)
     ImagePair images;
     for (auto [name, image] : {std::pair{&options.CpuImage, &images.Cpu}, std::pair{&options.ChipImage, &images.Chip}}) {
         try {
-            *image = ReadImageInput(*name);
+            *image = MapImageInput(*name);
         } catch (const Failure& failure) {
             errors.push_back(failure.what());
         }
@@ -62,13 +65,14 @@ ImagePair ReadAndCheck(const DetectOptions& options)
     if (std::optional<std::string> problem = OutputProblem(options.Output, reads))
         errors.push_back(std::move(*problem));
     // An image that was read is never empty.
-    const std::size_t size = images.Cpu.size();
+    const std::size_t size = images.Cpu.Bytes().size();
+    const std::size_t chipSize = images.Chip.Bytes().size();
     const std::string both = InputName(options.CpuImage) + " and " + InputName(options.ChipImage);
-    if (size != 0 && !images.Chip.empty() && size != images.Chip.size())
+    if (size != 0 && chipSize != 0 && size != chipSize)
         errors.push_back(InputName(options.CpuImage) + ", the CPU image, is " + ByteCount(size) + " long and "
-                         + InputName(options.ChipImage) + ", the chip image, " + ByteCount(images.Chip.size())
+                         + InputName(options.ChipImage) + ", the chip image, " + ByteCount(chipSize)
                          + "; a wiring keeps the size, so none can turn one into the other");
-    if (size != 0 && size == images.Chip.size()) {
+    if (size != 0 && size == chipSize) {
         const ChipPinout* bySize = FindPinoutBySize(std::int64_t(size));
         const ChipPinout* named = options.Chip.Chip();
         if (named != nullptr && named != bySize)
@@ -121,7 +125,7 @@ std::string WiringFile(const FittingWiring& detection, const ChipPinout& chip)
 void Detect(const DetectOptions& options)
 {
     const ImagePair images = ReadAndCheck(options);
-    const WiringDetection found = DetectWiring(images.Cpu, images.Chip);
+    const WiringDetection found = DetectWiring(images.Cpu.Bytes(), images.Chip.Bytes());
     // A wiring that comes back has been confirmed by the engine's own remap
     // of the CPU image.
     if (!found)

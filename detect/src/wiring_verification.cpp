@@ -4,7 +4,6 @@
 #include "remap_plan.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace romwire {
 
@@ -20,16 +19,28 @@ std::optional<WiringMismatch> VerifyWiring(std::span<const std::uint8_t> cpuImag
     if (const std::optional<std::size_t> outside = plan.FirstAddressOutside(size))
         return OutsideMove{*outside, plan.TargetOf(*outside), size};
 
-    const std::vector<std::uint8_t> remapped = plan.Remap(cpuImage);
-    // Equal images, the usual case, are told by one vectorised comparison.
-    if (std::equal(remapped.begin(), remapped.end(), chipImage.begin()))
-        return std::nullopt;
-    const auto address = std::size_t(std::mismatch(remapped.begin(), remapped.end(), chipImage.begin()).first
-                                     - remapped.begin());
-    std::size_t differing = 0;
-    for (std::size_t a = address; a < size; ++a)
-        differing += remapped[a] != chipImage[a];
-    return BytesDiffer{differing, size, address, remapped[address], chipImage[address]};
+    // The remap is compared a piece at a time, as remap writes it, so that
+    // no output of the image's size is ever made.
+    RemapOutput output(plan, cpuImage);
+    std::optional<BytesDiffer> differ;
+    for (std::size_t from = 0; from < size;) {
+        const std::span<const std::uint8_t> piece = output.Piece(from);
+        const std::span<const std::uint8_t> chip = chipImage.subspan(from, piece.size());
+        from += piece.size();
+        std::size_t at = 0;
+        if (!differ) {
+            // Equal pieces, the usual case, are told by one vectorised comparison.
+            if (std::equal(piece.begin(), piece.end(), chip.begin()))
+                continue;
+            at = std::size_t(std::mismatch(piece.begin(), piece.end(), chip.begin()).first - piece.begin());
+            differ = BytesDiffer{0, size, from - piece.size() + at, piece[at], chip[at]};
+        }
+        for (; at < piece.size(); ++at)
+            differ->DifferingBytes += piece[at] != chip[at];
+    }
+    if (differ)
+        return *differ;
+    return std::nullopt;
 }
 
 } // namespace romwire

@@ -121,6 +121,39 @@ TEST_F(WiringVerificationTest, AWiringThatMovesBytesOutOfTheImageDoesNotMatch)
     EXPECT_EQ(Reason(mismatch), "the wiring moves the byte at address 1 to address 4097, beyond the image's 4096 bytes");
 }
 
+// An image of several pieces, as the remap gives them: the facts of a
+// mismatch count every piece and name the first address of the whole image.
+TEST(WiringVerification, BytesThatDifferInLaterPiecesAreFoundAndCounted)
+{
+    const std::vector<std::uint8_t> cpu = RandomBytes(std::size_t{1} << 18, 31);
+    std::mt19937 random(32);
+    const LineWiring wiring = RandomWiring(18, random);
+    const std::vector<std::uint8_t> right = RemapByMeaning(cpu, wiring);
+    struct Case {
+        const char* Name;
+        std::vector<std::size_t> Changed; // ascending
+    };
+    const std::vector<Case> cases = {
+        {"first and last piece", {5, 0x30000, 0x3FFFF}},
+        {"a later piece's first byte", {0x20000, 0x20001}},
+        {"the last byte alone", {0x3FFFF}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> chip = right;
+        for (std::size_t a : c.Changed)
+            chip[a] ^= 0x5A;
+        const std::optional<WiringMismatch> mismatch = VerifyWiring(cpu, wiring, chip);
+        ASSERT_TRUE(mismatch.has_value()) << c.Name;
+        ASSERT_TRUE(std::holds_alternative<BytesDiffer>(*mismatch)) << c.Name;
+        const BytesDiffer& differ = std::get<BytesDiffer>(*mismatch);
+        const std::size_t first = c.Changed.front();
+        EXPECT_EQ(differ.DifferingBytes, c.Changed.size()) << c.Name;
+        EXPECT_EQ(differ.Address, first) << c.Name;
+        EXPECT_EQ(differ.Remapped, right[first]) << c.Name;
+        EXPECT_EQ(differ.Chip, chip[first]) << c.Name;
+    }
+}
+
 TEST(WiringVerification, AnEmptyImageDoesNotMatch)
 {
     const std::optional<WiringMismatch> empty =
