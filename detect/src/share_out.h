@@ -19,8 +19,9 @@ int UsableCores();
 
 // Tasks that pass over fewer bytes than this each run on the calling thread
 // alone: starting threads, and the memory they first touch, costs more than
-// sharing such tasks saves.
-inline constexpr std::size_t ThreadedTaskBytes = std::size_t{1} << 20;
+// sharing such tasks saves. Measured, even the 1 MiB tasks of the largest
+// chip's images are done sooner on one thread.
+inline constexpr std::size_t ThreadedTaskBytes = std::size_t{4} << 20;
 
 // Runs task(0) to task(tasks - 1), spread over the machine's cores when each
 // passes over at least ThreadedTaskBytes (`taskBytes`); returns when all are
