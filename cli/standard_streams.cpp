@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace romwire::cli {
 
@@ -44,25 +45,14 @@ void CheckStandardInputOnce(std::span<const std::filesystem::path> names)
         throw Failure("standard input can be read once only, but \"-\" is given for it more than once", ExitUsage);
 }
 
-std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name)
+ImageBytes MapImageInput(const std::filesystem::path& name)
 {
     if (IsStandardStream(name)) {
         std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), FileKind::Image);
         if (bytes.empty())
             throw Failure("cannot read standard input: it is empty");
-        return bytes;
+        return ImageBytes(std::move(bytes));
     }
-    try {
-        return ReadImageFile(name, MaxImageSize);
-    } catch (const UserError& error) {
-        throw Failure(UserErrorText(error));
-    }
-}
-
-ImageBytes MapImageInput(const std::filesystem::path& name)
-{
-    if (IsStandardStream(name))
-        return ImageBytes(ReadImageInput(name));
     try {
         return MapImageFile(name, MaxImageSize);
     } catch (const UserError& error) {

@@ -33,12 +33,10 @@ std::vector<std::uint8_t> ReadStandardInput(std::size_t maxSize, FileKind what);
 // standard input can be read once only.
 void CheckStandardInputOnce(std::span<const std::filesystem::path> names);
 
-// The image named `name`, a file or standard input for "-", read whole, at
-// most MaxImageSize bytes. Throws Failure, in the words of every command,
-// when it cannot be read or is empty.
-std::vector<std::uint8_t> ReadImageInput(const std::filesystem::path& name);
-
-// ReadImageInput without a copy where the system can map the file.
+// The image named `name`, a file or standard input for "-", at most
+// MaxImageSize bytes: mapped where the system can map the file, else read
+// whole. Throws Failure, in the words of every command, when it cannot be
+// read or is empty.
 ImageBytes MapImageInput(const std::filesystem::path& name);
 
 // Writes `bytes` or `text` to standard output and flushes it. Throws
