@@ -1,5 +1,7 @@
 #include "file_reason_text.h"
 
+#include "byte_count.h"
+
 #include "system_reason.h"
 
 namespace romwire {
@@ -38,10 +40,10 @@ std::string FileReasonText(const FileReason& reason)
         if (fixed.Why == reason.Why)
             return fixed.Text;
     if (reason.Why == Cause::TooLarge)
-        return "the file is " + std::to_string(reason.Size) + " bytes long, and no " + FileKindText(reason.Kind)
-             + " over " + std::to_string(reason.Limit) + " bytes can be loaded";
+        return "the file is " + ByteCount(reason.Size) + " long, and no " + FileKindText(reason.Kind) + " over "
+             + ByteCount(reason.Limit) + " can be loaded";
     if (reason.Why == Cause::NoMemoryForTables)
-        return "there is not enough memory for its " + std::to_string(reason.Size) + " bytes of bit tables";
+        return "there is not enough memory for its " + ByteCount(reason.Size) + " of bit tables";
     return SystemReason(reason.Error);
 }
 
