@@ -3,7 +3,6 @@
 
 #include "colour_refinement.h"
 
-#include "share_out.h"
 
 #include <algorithm>
 
@@ -91,13 +90,11 @@ void TellApartByEdges(ImageStats& cpu, ImageStats& chip, bool itself, Colours& c
 {
     const std::vector<int> cpuLines = LinesInSharedClasses(cpuColours.Address, cpu.Lines);
     const std::vector<int> chipLines = itself ? std::vector<int>{} : LinesInSharedClasses(chipColours.Address, chip.Lines);
-    const int cpuTasks = int(cpuLines.size());
-    ShareOut(cpuTasks + int(chipLines.size()), cpu.Image.size(), [&](int task) {
-        if (task < cpuTasks)
-            MeasureEdges(cpu, cpuLines[std::size_t(task)]);
-        else
-            MeasureEdges(chip, chipLines[std::size_t(task - cpuTasks)]);
-    });
+    // On one thread: even a 1 MiB image is measured sooner than threads start.
+    for (int line : cpuLines)
+        MeasureEdges(cpu, line);
+    for (int line : chipLines)
+        MeasureEdges(chip, line);
     for (int line : cpuLines)
         cpuColours.Address[std::size_t(line)] = Mix(cpuColours.Address[std::size_t(line)], cpu.Edges[std::size_t(line)]);
     for (int line : itself ? cpuLines : chipLines)

@@ -50,7 +50,6 @@
 #include "colour_refinement.h"
 #include "line_groups.h"
 #include "searcher.h"
-#include "share_out.h"
 
 #include <bit>
 #include <vector>
@@ -90,12 +89,9 @@ Result<FittingWiring, SearchFailure> FindWiring(const ImagePair& images, std::in
     ImageStats cpu;
     ImageStats chipOfItsOwn;
     ImageStats& chip = itself ? cpu : chipOfItsOwn;
-    ShareOut(itself ? 1 : 2, images.Cpu().size(), [&](int task) {
-        if (task == 0)
-            cpu = MeasureBytes(images.Cpu(), lines);
-        else
-            chipOfItsOwn = MeasureBytes(images.Chip(), lines);
-    });
+    cpu = MeasureBytes(images.Cpu(), lines);
+    if (!itself)
+        chipOfItsOwn = MeasureBytes(images.Chip(), lines);
     if (cpu.Popcounts != chip.Popcounts)
         return SearchFailure::BitCountsDiffer;
 
