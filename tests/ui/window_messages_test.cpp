@@ -30,7 +30,8 @@ TEST(WindowMessages, FileNamesAreQuotedWithControlCharactersShown)
     missing.Why = FileReason::Cause::FolderMissing;
     EXPECT_EQ(Text(FailureMessage(UserError::LoadFailed("two\nlines\x1b[7m.bin", missing))),
               "Cannot load \"two\\nlines\\x1b[7m.bin\": the folder does not exist.");
-    EXPECT_EQ(Text(WiringDoesNotFitMessage(QStringLiteral("a\r\"b\".txt"), *FindPinoutByPartNumber("27C010"), {})),
+    EXPECT_EQ(Text(WiringDoesNotFitMessage(std::filesystem::path("a\r\"b\".txt"),
+                                           *FindPinoutByPartNumber("27C010"), {})),
               "The wiring in \"a\\r\\\"b\\\".txt\" does not fit the 27C010:\n\nNo pin was changed.");
 }
 

@@ -168,15 +168,16 @@ void Form1::Open()
 
 void Form1::OpenImage(const QString& path)
 {
+    const std::filesystem::path file = ToFilesystemPath(path);
     std::optional<ChipProfile> chip;
     try {
-        chip = session_.LoadImage(ToFilesystemPath(path));
+        chip = session_.LoadImage(file);
     } catch (const UserError& error) {
         // The session is as it was, and nothing in the window has changed yet.
         dialogs_->ShowMessage(MessageTitle(), FailureMessage(error));
         return;
     }
-    openedPath_ = ToFilesystemPath(path);
+    openedPath_ = file;
     openedIdentity_ = IdentityOfFile(openedPath_);
     setWindowTitle(TitleOfImage(path));
 
@@ -326,9 +327,10 @@ void Form1::LoadWiring()
     const std::optional<QString> path = dialogs_->ChooseFileToOpen(QString(), WiringFilter);
     if (!path)
         return;
+    const std::filesystem::path file = ToFilesystemPath(*path);
     Wiring wiring;
     try {
-        wiring = ReadWiringFile(ToFilesystemPath(*path));
+        wiring = ReadWiringFile(file);
     } catch (const UserError& error) {
         dialogs_->ShowMessage(MessageTitle(), WiringFileFailureMessage(error));
         return;
@@ -337,7 +339,7 @@ void Form1::LoadWiring()
         return;
     }
     if (const std::vector<WiringError> errors = WiringErrors(wiring, pinout); !errors.empty()) {
-        dialogs_->ShowMessage(MessageTitle(), WiringDoesNotFitMessage(*path, pinout, errors));
+        dialogs_->ShowMessage(MessageTitle(), WiringDoesNotFitMessage(file, pinout, errors));
         return;
     }
 

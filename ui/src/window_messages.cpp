@@ -1,7 +1,6 @@
 #include "window_messages.h"
 
 #include "file_reason_text.h"
-#include "path_text.h"
 #include "quoted.h"
 #include "user_error.h"
 #include "window_texts.h"
@@ -88,10 +87,11 @@ QString WiringFileFailureMessage(const WiringTextError& error)
          + QStringLiteral(".\n\n") + NoPinChanged;
 }
 
-QString WiringDoesNotFitMessage(const QString& path, const ChipPinout& chip, const std::vector<WiringError>& errors)
+QString WiringDoesNotFitMessage(const std::filesystem::path& path, const ChipPinout& chip,
+                                const std::vector<WiringError>& errors)
 {
     return QStringLiteral("The wiring in %1 does not fit the %2:")
-               .arg(ToQString(Quoted(PathFromUtf8(path.toStdString()))), ToQString(PinoutName(chip)))
+               .arg(ToQString(Quoted(path)), ToQString(PinoutName(chip)))
          + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged;
 }
 

@@ -31,7 +31,8 @@ QString WiringFileFailureMessage(const UserError& error);
 QString WiringFileFailureMessage(const WiringTextError& error);
 
 // The wiring file at `path` states pins that the chip does not allow.
-QString WiringDoesNotFitMessage(const QString& path, const ChipPinout& chip, const std::vector<WiringError>& errors);
+QString WiringDoesNotFitMessage(const std::filesystem::path& path, const ChipPinout& chip,
+                                const std::vector<WiringError>& errors);
 
 // What "Save" would burn holds pins that no wiring file for the chip can
 // state.
