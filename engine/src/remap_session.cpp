@@ -1,7 +1,7 @@
 #include "remap_session.h"
 
+#include "bit_table_rows.h"
 #include "image_file.h"
-#include "row_stores.h"
 #include "table_memory.h"
 
 #include <bit>
@@ -11,80 +11,13 @@
 #include <string>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace romwire {
 
 namespace {
-
-// An address row's bits 10 to 19 are the same for 2^10 consecutive rows.
-constexpr int GroupBits = 10;
-constexpr std::int32_t GroupValues = 1 << GroupBits;
-static_assert(2 * GroupBits == AddressLineLimit);
-
-// Address rows are written in row blocks of eight: eight rows fill five
-// whole cache lines, and within a block only bits 0 to 2 change. A block is
-// the OR of three patterns: the rows' bits 0 to 2 (the same for every
-// block), bits 3 to 9 and bits 10 to 19. The last two repeat every two rows,
-// that is every five 16-byte chunks.
-constexpr std::int32_t BlockRows = 8;
-constexpr int BlockChunks = BlockRows * AddressLineLimit * int(sizeof(std::int16_t)) / int(sizeof(rows::Chunk));
-constexpr int PairChunks = BlockChunks / (BlockRows / 2);
-static_assert(BlockRows * AddressLineLimit * sizeof(std::int16_t) % 64 == 0);
-static_assert(PairChunks * sizeof(rows::Chunk) == 2 * AddressLineLimit * sizeof(std::int16_t));
-
-struct AddressBlockPatterns {
-    alignas(16) std::int16_t Low[BlockRows * AddressLineLimit]{};
-    alignas(16) std::int16_t Middle[GroupValues / BlockRows][2 * AddressLineLimit]{};
-    alignas(16) std::int16_t High[GroupValues][2 * AddressLineLimit]{};
-
-    constexpr AddressBlockPatterns()
-    {
-        for (int r = 0; r < BlockRows; ++r)
-            for (int j = 0; j < 3; ++j)
-                Low[r * AddressLineLimit + j] = static_cast<std::int16_t>((r >> j) & 1);
-        for (int v = 0; v < GroupValues; ++v)
-            for (int row = 0; row < 2; ++row)
-                for (int j = 0; j < GroupBits; ++j) {
-                    const auto bit = static_cast<std::int16_t>((v >> j) & 1);
-                    if (v < GroupValues / BlockRows && j < GroupBits - 3)
-                        Middle[v][row * AddressLineLimit + 3 + j] = bit;
-                    High[v][row * AddressLineLimit + GroupBits + j] = bit;
-                }
-    }
-};
-constexpr AddressBlockPatterns Patterns;
-
-// One row bit by bit, for the few rows at the ends of a piece that fill no
-// whole block.
-void ExpandAddressRow(std::int16_t* source, std::int16_t* working, std::int32_t a)
-{
-    for (int j = 0; j < AddressLineLimit; ++j) {
-        const std::size_t cell = std::size_t(a) * AddressLineLimit + std::size_t(j);
-        source[cell] = working[cell] = static_cast<std::int16_t>((a >> j) & 1);
-    }
-}
-
-// Rows begin..end-1 of both address tables. Bits above 19 are not stored,
-// so the rows of an image over 1 MiB repeat those of address mod 2^20.
-void ExpandAddressRows(std::int16_t* source, std::int16_t* working, std::int32_t begin, std::int32_t end)
-{
-    while (begin < end && begin % BlockRows != 0)
-        ExpandAddressRow(source, working, begin++);
-    for (; begin + BlockRows <= end; begin += BlockRows) {
-        const std::int16_t* middle = Patterns.Middle[(begin & (GroupValues - 1)) / BlockRows];
-        const std::int16_t* high = Patterns.High[(begin >> GroupBits) & (GroupValues - 1)];
-        rows::Chunk upper[PairChunks];
-        for (int c = 0; c < PairChunks; ++c)
-            upper[c] = rows::Or(rows::Load(middle + c * 8), rows::Load(high + c * 8));
-        // The whole block of one table, then of the other.
-        for (std::int16_t* table : {source, working}) {
-            std::int16_t* row = table + std::size_t(begin) * AddressLineLimit;
-            for (int c = 0; c < BlockChunks; ++c)
-                rows::Store(row + c * 8, rows::Or(rows::Load(Patterns.Low + c * 8), upper[c % PairChunks]));
-        }
-    }
-    while (begin < end)
-        ExpandAddressRow(source, working, begin++);
-}
 
 // Runs rows(begin, end) over the row indexes 0..size-1 in pieces, reporting
 // `quarter` after the row whose counter equals size/4 and `half` after the
@@ -237,7 +170,7 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
     std::int16_t* const sourceAddress = SourceAddressRows();
     std::int16_t* const workingAddress = WorkingAddressRows();
     RunPass(imageSize_, 0, 25, 40, progress, [&](std::int32_t begin, std::int32_t end) {
-        ExpandAddressRows(sourceAddress, workingAddress, begin, end);
+        bit_table_rows::ExpandAddressRows(sourceAddress, workingAddress, begin, end);
     });
     progress.Report(55);
 
@@ -245,23 +178,9 @@ void RemapSession::BuildBitTables(ProgressSink& progress)
     std::int16_t* const workingData = WorkingDataRows();
     const std::uint8_t* const bytes = imageBytes_.data();
     RunPass(imageSize_, 1, 70, 85, progress, [&](std::int32_t begin, std::int32_t end) {
-        // Four rows fill a cache line: write whole cache lines, one table at a time.
-        std::int32_t r = begin;
-        for (; r + 4 <= end; r += 4) {
-            const rows::Chunk cells[4] = {rows::CellsOfByte(bytes[r]), rows::CellsOfByte(bytes[r + 1]),
-                                          rows::CellsOfByte(bytes[r + 2]), rows::CellsOfByte(bytes[r + 3])};
-            for (int k = 0; k < 4; ++k)
-                rows::Store(sourceData + std::size_t(r + k) * DataLineLimit, cells[k]);
-            for (int k = 0; k < 4; ++k)
-                rows::Store(workingData + std::size_t(r + k) * DataLineLimit, cells[k]);
-        }
-        for (; r < end; ++r) {
-            const rows::Chunk cells = rows::CellsOfByte(bytes[r]);
-            rows::Store(sourceData + std::size_t(r) * DataLineLimit, cells);
-            rows::Store(workingData + std::size_t(r) * DataLineLimit, cells);
-        }
+        bit_table_rows::ExpandDataRows(bytes, sourceData, workingData, begin, end);
     });
-    rows::FinishStores();
+    bit_table_rows::FinishRows();
     progress.Report(100);
 }
 
