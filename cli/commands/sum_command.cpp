@@ -43,7 +43,7 @@ Command AddSumCommand(CLI::App& program)
 {
     auto inputs = std::make_shared<std::vector<std::filesystem::path>>();
     CLI::App* parser = program.add_subcommand(
-        "sum", "Print each image's size, 16-bit sum, CRC32 and SHA-256, to compare with the programmer's");
+        "sum", "Print each image's size, 16-bit sum, CRC32 and SHA-256, to compare with what the EPROM programmer shows");
     parser->footer("One line an image: SIZE SUM16 CRC32 SHA256 NAME, the size in decimal and the sums in lower-case "
                    "hex. An image that cannot be read is reported, the others are still summed, and the status is "
                    "then 1.");
