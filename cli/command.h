@@ -23,5 +23,6 @@ Command AddWiringCommand(CLI::App& program);
 Command AddShowCommand(CLI::App& program);
 Command AddDetectCommand(CLI::App& program);
 Command AddProbeCommand(CLI::App& program);
+Command AddSumCommand(CLI::App& program);
 
 } // namespace romwire::cli

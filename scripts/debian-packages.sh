@@ -20,11 +20,12 @@ ensure_debian_packages() {
 
 # What building everything takes; running the tests takes
 # ROMWIRE_TEST_PACKAGES too. The window tests queue input the way the window
-# system does, through Qt's platform API (private-dev).
+# system does, through Qt's platform API (private-dev); the checksums take
+# zlib's CRC32.
 ROMWIRE_BUILD_PACKAGES=(
     cmake make g++ pkg-config
     libgtest-dev libbenchmark-dev
-    qt6-base-dev qt6-base-private-dev libcli11-dev
+    qt6-base-dev qt6-base-private-dev libcli11-dev zlib1g-dev
 )
 
 # What the tests take beyond that: a virtual X server to type on with XTEST,
@@ -38,9 +39,9 @@ ROMWIRE_TEST_PACKAGES=(
 
 # What the Windows build of all but the window takes, and running its tests:
 # MinGW-w64's compilers with POSIX threads (for std::thread), GoogleTest's
-# sources to build with them, and Wine.
+# sources to build with them, zlib built for Windows, and Wine.
 ROMWIRE_WINDOWS_PACKAGES=(
-    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64
+    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest libz-mingw-w64-dev wine64
 )
 
 # What making the window's screenshot takes beyond the build: a virtual X

@@ -32,6 +32,7 @@ struct RemapOptions {
     bool Inverse = false;
     bool Strict = false;
     bool AnySize = false;
+    bool Verbose = false;
 };
 
 // A byte as --pad takes it: 0 to 255, or 0x00 to 0xFF.
@@ -113,6 +114,7 @@ void Remap(const RemapOptions& options)
     if (!options.Pad.empty())
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
+    request.Verbose = options.Verbose;
 
     RunRemap(request);
 }
@@ -156,6 +158,9 @@ Command AddRemapCommand(CLI::App& program)
                      "instead of warning");
     parser->add_flag("--any-size", options->AnySize,
                      "Remap an image whose size is no chip's, as the engine does for such sizes");
+    parser->add_flag("--verbose", options->Verbose,
+                     "Print each output's size, 16-bit sum, CRC32 and SHA-256 on standard error, one line an "
+                     "output as sum prints them");
     AddPathOption(*parser, "INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
         ->required()
         ->type_name("INPUT");

@@ -6,9 +6,11 @@
 
 #include "byte_count.h"
 #include "chip_pinouts.h"
+#include "checksum_line.h"
 #include "chip_sizes.h"
 #include "diagnostics.h"
 #include "image_file.h"
+#include "image_sums.h"
 #include "output_rules.h"
 #include "pin_wiring.h"
 #include "remap_plan.h"
@@ -285,7 +287,16 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
             if (request.OutputDir)
                 again = RemapAgain(request, job);
             RemapOutput& bytes = again ? *again->Bytes : *jobs[done].Bytes;
-            WriteOutput(output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
+            // With --verbose, summed as it is written: each piece once, in order.
+            ImageSummer summer;
+            WriteOutput(output, bytes.Size(), [&bytes, &summer, verbose = request.Verbose](std::size_t from) {
+                const std::span<const std::uint8_t> piece = bytes.Piece(from);
+                if (verbose)
+                    summer.Add(piece.first(std::min(piece.size(), bytes.Size() - from)));
+                return piece;
+            });
+            if (request.Verbose)
+                PrintChecksumLine(summer.Finish(), output);
         } catch (const Failure& failure) {
             if (done == 0)
                 throw Failure(NothingWritten(failure.what(), output));

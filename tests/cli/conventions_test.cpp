@@ -55,10 +55,10 @@ TEST_F(ConventionsTest, TheProgramFileCarriesItsVersionAndIcon)
 TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"--help"}, {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe"}},
+        {{"--help"}, {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe", "sum"}},
         {{"remap", "--help"},
          {"Usage: romwire-cli remap [OPTIONS] INPUT...", "--wiring FILE", "--pin PIN=LINE", "-o,--output OUTPUT",
-          "--output-dir DIR", "--inverse", "--strict", "--any-size"}},
+          "--output-dir DIR", "--inverse", "--strict", "--any-size", "--verbose"}},
         {{"wiring", "-h"}, {"Usage: romwire-cli wiring [OPTIONS]", "--pin PIN=LINE", "--chip PART"}},
         {{"show", "--help"}, {"Usage: romwire-cli show [OPTIONS]", "--chip PART REQUIRED", "--wiring FILE"}},
         {{"detect", "--help"},
@@ -67,6 +67,7 @@ TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
         {{"probe", "--help"},
          {"Usage: romwire-cli probe [OPTIONS]", "--chip PART REQUIRED", "-o,--output OUTPUT REQUIRED", "--seed N",
           "(default 0)"}},
+        {{"sum", "--help"}, {"Usage: romwire-cli sum [OPTIONS] INPUT...", "SIZE SUM16 CRC32 SHA256 NAME"}},
     };
     for (const auto& [args, texts] : cases) {
         const CliRun run = Run(args);
@@ -95,9 +96,9 @@ TEST_F(ConventionsTest, UsageErrorsSayWhatIsMeantInTheProgramsOwnWords)
 {
     PutImage("game.bin", Size27C010, 2);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect and probe"},
-        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect and probe"},
-        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect and probe"},
+        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect, probe and sum"},
+        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect, probe and sum"},
+        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect, probe and sum"},
         {{"remap", "--wiring", "a.txt", "--wiring", "b.txt", "-o", "chip.bin", "game.bin"},
          "--wiring is given more than once"},
         {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed"}, "--seed needs a number"},

@@ -33,6 +33,8 @@ prepare() {
         probe 27256 6 bank.bin && cat bank.bin bank.bin bank.bin bank.bin >game.bin && cp game.bin chip.bin ;;
     "When no wiring fits")
         probe 27C010 7 game.bin && probe 27C010 8 other.bin ;;
+    Checksums)
+        probe 27C010 1 game.bin ;;
     esac
 }
 

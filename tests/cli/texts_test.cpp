@@ -2,6 +2,7 @@
 // --help, lists in sentences, the quoting of names, the package drawing of show, the wording of a
 // wiring that is not one-to-one for each use, and of the engine's failures.
 
+#include "checksum_line.h"
 #include "diagnostics.h"
 #include "file_reason_text.h"
 #include "help_formatter.h"
@@ -101,6 +102,33 @@ TEST(TextsTest, NamesAreQuotedWithWhatWouldMisleadEscaped)
     // There '\\' separates folders, and no name holds a control character.
     EXPECT_EQ(Quoted(PathFromUtf8("out\\game.bin")), "\"out\\game.bin\"");
 #endif
+}
+
+// Each field at its full width, leading zeros kept; a name as given unless
+// it would break the line or could be taken for a quoted one.
+TEST(TextsTest, AChecksumLineHoldsFixedWidthFieldsAndTheNameOnOneLine)
+{
+    ImageSums sums;
+    sums.Size = 2048;
+    sums.Sum16 = 0x00fe;
+    sums.Crc32 = 0x0000abcd;
+    sums.Sha256.fill(0x0f);
+    sums.Sha256.back() = 0xa0;
+    std::string sha;
+    for (std::size_t i = 0; i < 31; ++i)
+        sha += "0f";
+    sha += "a0";
+    const std::vector<std::pair<std::string, std::string>> names = {
+        {"game.bin", "game.bin"},
+        {"odd name .bin", "odd name .bin"},
+        {"-", "-"},
+        {"two\nlines.bin", "\"two\\nlines.bin\""},
+        {"tab\there.bin", "\"tab\\there.bin\""},
+        {"\"quoted\".bin", "\"\\\"quoted\\\".bin\""},
+        {"in \"quotes\".bin", "in \"quotes\".bin"},
+    };
+    for (const auto& [name, shown] : names)
+        EXPECT_EQ(ChecksumLine(sums, PathFromUtf8(name)), "2048 00fe 0000abcd " + sha + " " + shown) << name;
 }
 
 TEST(TextsTest, NothingWrittenIsSaidOfFilesOnly)
