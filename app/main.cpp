@@ -22,7 +22,8 @@ void AddOptions(QCommandLineParser& parser)
         QStringLiteral("Remaps ROM images for 32-pin EPROMs on boards wired in another order, in a window."));
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addHelpOption();
-    parser.addOption({{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Displays version information.")});
+    parser.addOption(
+        {{QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("Displays version information.")});
 }
 
 // Answers --help and --version before any window system is reached, so that
