@@ -5,6 +5,7 @@
 #include "command_line.h"
 #include "diagnostics.h"
 #include "help_formatter.h"
+#include "licence_notice.h"
 
 #include <CLI/CLI.hpp>
 
@@ -72,7 +73,7 @@ int Run(std::vector<std::string> arguments)
                      "packages, on boards whose address and data lines reach the chip's pins in another order.",
                      std::string(ProgramName));
     program.formatter(std::make_shared<HelpFormatter>());
-    program.set_version_flag("--version", std::string(ProgramName) + " " + ROMWIRE_VERSION);
+    program.set_version_flag("--version", std::string(ProgramName) + " " + ROMWIRE_VERSION + "\n" + LicenceNotice);
     program.require_subcommand(1);
     program.footer("A PART is " + PartNumbersText()
                    + ", or a 27C name of the same pinout, such as 27C256. Run 'romwire-cli COMMAND --help' for the "

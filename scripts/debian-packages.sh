@@ -37,6 +37,13 @@ ROMWIRE_TEST_PACKAGES=(
     desktop-file-utils appstream groff-base qt6-svg-dev xxd
 )
 
+# What making the Debian package takes beyond the build (cpack works out its
+# dependencies with dpkg-shlibdeps, which needs file), and lintian, which
+# the tests hold the package to.
+ROMWIRE_PACKAGING_PACKAGES=(
+    dpkg-dev file lintian
+)
+
 # What the Windows build of all but the window takes, and running its tests:
 # MinGW-w64's compilers with POSIX threads (for std::thread), GoogleTest's
 # sources to build with them, zlib built for Windows, and Wine.

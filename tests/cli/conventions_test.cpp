@@ -19,11 +19,12 @@ namespace {
 
 using ConventionsTest = CliTest;
 
-TEST_F(ConventionsTest, VersionIsTheProgramsNameAndOnePointZeroZero)
+TEST_F(ConventionsTest, VersionIsTheProgramsNameAndOnePointZeroZeroThenTheLicence)
 {
     const CliRun run = Run({"--version"});
     EXPECT_EQ(run.Status, 0);
-    EXPECT_EQ(run.Out, "romwire-cli 1.00\n");
+    EXPECT_EQ(run.Out.substr(0, run.Out.find('\n') + 1), "romwire-cli 1.00\n");
+    EXPECT_NE(run.Out.find("\nLicense GPL-3.0-or-later: "), std::string::npos) << run.Out;
     EXPECT_EQ(run.Err, "");
 }
 
