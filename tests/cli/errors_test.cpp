@@ -357,20 +357,6 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"remap", "--pin", "5=A20", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"A20\""}},
-        // "~" stands right before a line, once.
-        {{"remap", "--pin", "27=~", "-o", "new.bin", "game.bin"},
-         2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found \"~\""}},
-        {{"remap", "--pin", "27=~~A1", "-o", "new.bin", "game.bin"},
-         2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found \"~~A1\""}},
-        {{"remap", "--pin", "27=~ A1", "-o", "new.bin", "game.bin"},
-         2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found \"~ A1\""}},
-        {{"remap", "--pin", "27=~a1", "-o", "new.bin", "game.bin"},
-         2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found \"~a1\"; lines "
-          "are written in capitals: ~A1"}},
         {{"remap", "--pin", "~A1=27", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: --pin: expected a pin number before \"=\", found \"~A1\"; pins come first: 27=~A1"}},
@@ -412,6 +398,14 @@ TEST_F(ErrorsTest, UsageErrors)
     };
     for (const ErrorCase& c : cases)
         Check(c);
+    // "~" stands right before a line, once.
+    const std::vector<std::pair<std::string, std::string>> tildes = {
+        {"27=~", "\"~\""}, {"27=~~A1", "\"~~A1\""}, {"27=~ A1", "\"~ A1\""},
+        {"27=~a1", "\"~a1\"; lines are written in capitals: ~A1"}};
+    for (const auto& [pin, found] : tildes)
+        Check({{"remap", "--pin", pin, "-o", "new.bin", "game.bin"},
+               2,
+               {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found " + found}});
 }
 
 } // namespace
