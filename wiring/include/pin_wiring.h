@@ -22,15 +22,15 @@ Wiring PinWiring(const LineWiring& wiring, const ChipPinout& chip);
 // The session's choices for a chip's wiring, a wiring of all the columns:
 // native address lines 0..AddressLineCount-1 and the eight data lines take
 // the wiring's lines and inversions, the address lines above keep their own,
-// straight. Throws
-// std::out_of_range as PinWiring does.
+// straight. Throws std::out_of_range as PinWiring does.
 LineWiring ChoicesOf(const LineWiring& wiring);
 
 // The session's choices for `wiring` on the chip: the column of each stated
 // pin's native line takes the stated CPU line, as a pick of that line in the
 // pin's box would do after a load, inverted where the stated line is; the
-// columns of unstated pins keep their own line, straight. Throws std::invalid_argument when a stated pin carries no line
-// on the chip, or its line is of the other kind or out of range.
+// columns of unstated pins keep their own line, straight. Throws
+// std::invalid_argument when a stated pin carries no line on the chip, or its
+// line is of the other kind or out of range.
 LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip);
 
 // The session's choices `choices` stated pin by pin on `chip`, one of the
