@@ -6,7 +6,7 @@ namespace romwire::cli {
 
 namespace {
 
-constexpr std::size_t LineWidth = 5;        // "A19*" and a blank
+constexpr std::size_t LineWidth = 5;        // "A19*" and a blank; a function keeps a blank from "~A19*"
 constexpr std::size_t MinFunctionWidth = 5; // "/PGM" and a blank
 constexpr char NoLine = '-';
 
@@ -14,6 +14,7 @@ struct PinCells {
     std::string Line;     // CPU line wired to the pin, "-" for none
     std::string Function; // the pin's function on the chip
     bool Rewired = false;
+    bool Inverted = false;
 };
 
 PinCells CellsOf(const Wiring& wiring, const ChipPinout& chip, int pin)
@@ -26,7 +27,8 @@ PinCells CellsOf(const Wiring& wiring, const ChipPinout& chip, int pin)
         return cells;
     }
     const CpuLine wired = *WiredLine(wiring, pin, chip);
-    cells.Rewired = wired != *native;
+    cells.Rewired = wired.Kind != native->Kind || wired.Number != native->Number;
+    cells.Inverted = wired.Inverted;
     cells.Line = CpuLineText(wired) + (cells.Rewired ? "*" : "");
     return cells;
 }
@@ -72,17 +74,21 @@ std::string PackageText(const Wiring& wiring, const ChipPinout& chip, std::strin
     text += row({"CPU", "pin"}, std::string(16, ' '), {"CPU", "pin"});
     text += beside + " +----\\__/----+\n";
     bool rewired = false;
+    bool inverted = false;
     for (int r = 0; r < chip.PinCount / 2; ++r) {
         const int leftPin = r + 1;
         const int rightPin = chip.PinCount - r;
         const PinCells left = CellsOf(wiring, chip, leftPin);
         const PinCells right = CellsOf(wiring, chip, rightPin);
         rewired = rewired || left.Rewired || right.Rewired;
+        inverted = inverted || left.Inverted || right.Inverted;
         text += row(left, " | " + TwoDigits(leftPin) + "      " + TwoDigits(rightPin) + " | ", right);
     }
     text += beside + " +------------+\n";
     if (rewired)
         text += "\n  * takes a CPU line other than its native line\n";
+    if (inverted)
+        text += std::string(rewired ? "" : "\n") + "  ~ takes its CPU line inverted\n";
     return text;
 }
 

@@ -14,7 +14,8 @@ namespace romwire::cli {
 // The drawing for `chip`, ending in a newline, the chip named `name` as the
 // user named it ("27C256") or, when that is empty, by its first part
 // number. Pins whose CPU line is not their native line are marked with '*',
-// with a note under the drawing.
+// with a note under the drawing; a line that reaches its pin inverted is
+// shown after "~" ("~A14"), with a note of its own.
 std::string PackageText(const Wiring& wiring, const ChipPinout& chip, std::string_view name);
 
 } // namespace romwire::cli

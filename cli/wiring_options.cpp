@@ -20,8 +20,8 @@ void WiringOptions::AddTo(CLI::App& command)
         ->type_name("FILE");
     command
         .add_option("--pin", pins_,
-                    "CPU line LINE (A0..A19, D0..D7) reaches package pin PIN; repeatable, overrides the same "
-                    "pin in the wiring file")
+                    "CPU line LINE (A0..A19, D0..D7; ~LINE: inverted) reaches package pin PIN; repeatable, "
+                    "overrides the same pin in the wiring file")
         ->type_name("PIN=LINE")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)

@@ -1,5 +1,6 @@
 #include "wiring_detection.h"
 
+#include "inverted_lines.h"
 #include "wiring_search.h"
 #include "wiring_verification.h"
 
@@ -11,8 +12,14 @@ WiringDetection DetectWiring(std::span<const std::uint8_t> cpuImage, std::span<c
     if (!images)
         return images.Error();
     Result<FittingWiring, SearchFailure> search = FindWiring(*images);
-    if (!search)
-        return DetectionFailure{search.Error()};
+    // Inverted lines only where no plain wiring fits: the plain one is the
+    // search as it always was.
+    if (!search) {
+        std::optional<FittingWiring> inverted = FindInvertedWiring(*images);
+        if (!inverted)
+            return DetectionFailure{search.Error()};
+        search = std::move(*inverted);
+    }
     if (std::optional<WiringMismatch> mismatch = VerifyWiring(cpuImage, search->Wiring, chipImage))
         return DetectionFailure{WiringNotConfirmed{*mismatch}};
     return std::move(search).Value();

@@ -30,6 +30,16 @@ public:
                 half[v] |= bits;
     }
 
+    // Flips `bits` in the value of every address. They are flipped in the
+    // half that line `line` (0..19) is looked up in: bits that only Add(line,
+    // ...) sets stay apart from the other half's, so High | Low stays the
+    // whole value.
+    constexpr void Flip(int line, std::uint32_t bits)
+    {
+        for (std::uint32_t& value : line < HalfBits ? low_ : high_)
+            value ^= bits;
+    }
+
     // The value of `address`; only its bits 0..19 count, so addresses 2^20
     // apart have one value.
     std::uint32_t operator()(std::size_t address) const { return High(address) | Low(address); }

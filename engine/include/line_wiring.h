@@ -2,7 +2,8 @@
 
 // A board's wiring in the engine's own terms: for each native address line
 // Aj and each native data line Dj of a chip, the CPU line that reaches its
-// pin, which is the column that the working table's column j takes.
+// pin, which is the column that the working table's column j takes, and
+// whether the line arrives inverted.
 // Detection finds one, a remap applies one, and the window's session holds
 // one for its tables. Wiring (wiring.h) is the same thing pin by pin, as
 // wiring files state it; pin_wiring.h converts between the two.
@@ -11,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
 
 namespace romwire {
@@ -53,6 +55,13 @@ struct LineWiring {
     std::array<int, AddressLineLimit> AddressSource{};
     // Native data line j takes CPU data line DataSource[j].
     std::array<int, PinoutDataLineCapacity> DataSource = line_wiring_detail::OwnDataLines();
+    // Bit j set: native address line j takes its CPU line inverted, so the
+    // chip sees the CPU's address with that bit flipped. Only bits below
+    // AddressLineCount may be set.
+    std::uint32_t InvertedAddressLines = 0;
+    // Bit j set: native data line j reaches its CPU line inverted. Only bits
+    // below DataLineCount may be set.
+    std::uint32_t InvertedDataLines = 0;
 
     friend constexpr bool operator==(const LineWiring&, const LineWiring&) = default;
 };

@@ -22,17 +22,18 @@ public:
     // The plan for `choices`, a wiring of all the columns as the session's
     // choices are (ChoicesOf gives one for a chip's wiring). Throws
     // std::out_of_range for an AddressLineCount other than 20, a
-    // DataLineCount other than 8, or a line outside 0..19 (address) or 0..7
-    // (data).
+    // DataLineCount other than 8, a line outside 0..19 (address) or 0..7
+    // (data), or an inverted line outside them.
     explicit RemapPlan(const LineWiring& choices);
 
     // The address that the byte at `address` moves to: bit j is bit
-    // choices.AddressSource[j] of the address. Only bits 0..19 of an address
-    // count, as the bit tables hold no more, so addresses 2^20 apart move
-    // alike.
+    // choices.AddressSource[j] of the address, flipped where native line j
+    // is inverted. Only bits 0..19 of an address count, as the bit tables
+    // hold no more, so addresses 2^20 apart move alike.
     std::uint32_t TargetOf(std::size_t address) const { return targets_(address); }
 
-    // The byte that `byte` becomes: bit j is bit choices.DataSource[j] of it.
+    // The byte that `byte` becomes: bit j is bit choices.DataSource[j] of it,
+    // flipped where native data line j is inverted.
     std::uint8_t ByteOf(std::uint8_t byte) const { return bytes_[byte]; }
 
     // The first address of an image of `size` bytes whose byte would move
@@ -76,6 +77,7 @@ private:
     AddressBitMap sources_; // for a one-to-one plan, each target's address
     bool oneToOne_ = false;
     int lines_ = 0; // how many address lines the targets take
+    std::uint32_t flips_ = 0; // the inverted address lines: the bits flipped in every target
     std::array<std::uint8_t, 256> bytes_{};
     std::uint32_t lowMax_ = 0; // the largest target that bits 0..9 of an address give
 };

@@ -29,6 +29,8 @@ RemapPlan::RemapPlan(const LineWiring& choices)
 {
     if (choices.AddressLineCount != AddressLineLimit || choices.DataLineCount != DataLineLimit)
         throw std::out_of_range("a remap takes a line for every column");
+    if (choices.InvertedAddressLines >> AddressLineLimit != 0 || choices.InvertedDataLines >> DataLineLimit != 0)
+        throw std::out_of_range("an inverted line outside the columns");
     std::bitset<AddressLineLimit> taken;
     for (std::size_t j = 0; j < choices.AddressSource.size(); ++j) {
         const int line = choices.AddressSource[j];
@@ -36,9 +38,12 @@ RemapPlan::RemapPlan(const LineWiring& choices)
             throw std::out_of_range("address line " + std::to_string(line) + " out of range");
         // Bit j of the target is bit `line` of the address.
         targets_.Add(line, std::uint32_t{1} << j);
+        if ((choices.InvertedAddressLines >> j) & 1u)
+            targets_.Flip(line, std::uint32_t{1} << j);
         taken.set(std::size_t(line));
     }
     lines_ = int(taken.count());
+    flips_ = choices.InvertedAddressLines;
     oneToOne_ = lines_ == AddressLineLimit;
     if (oneToOne_)
         for (std::size_t j = 0; j < choices.AddressSource.size(); ++j)
@@ -48,7 +53,8 @@ RemapPlan::RemapPlan(const LineWiring& choices)
         if (line < 0 || line >= DataLineLimit)
             throw std::out_of_range("data line " + std::to_string(line) + " out of range");
         for (unsigned v = 0; v < bytes_.size(); ++v)
-            bytes_[v] = static_cast<std::uint8_t>(bytes_[v] | ((v >> line) & 1u) << j);
+            bytes_[v] =
+                static_cast<std::uint8_t>(bytes_[v] | (((v >> line) ^ (choices.InvertedDataLines >> j)) & 1u) << j);
     }
     for (std::size_t v = 0; v < AddressBitMap::HalfValues; ++v)
         lowMax_ = std::max(lowMax_, targets_.Low(v));
@@ -108,9 +114,10 @@ void RemapPlan::RemapPiece(std::span<const std::uint8_t> image, std::size_t from
         return;
     }
     // The addresses that land in the piece are those whose bits that make
-    // the target's bits from 16 on are fixed; visited in ascending order,
-    // they read the image forwards, and the piece stays in the cache.
-    const std::size_t fixed = sources_(from);
+    // the target's bits from 16 on are fixed, before the inverted lines flip
+    // them; visited in ascending order, they read the image forwards, and
+    // the piece stays in the cache.
+    const std::size_t fixed = sources_(from ^ (flips_ & ~(PieceSize - 1)));
     const std::size_t free = (AddressSpace - 1) & ~std::size_t(sources_(AddressSpace - PieceSize));
     const std::size_t freeLow = free % Block;
     const std::size_t freeHigh = free - freeLow;

@@ -24,7 +24,17 @@ int LineNumber(const std::string& line, char kind)
 int LineAt(const PinLines& wiring, int pin, char kind, int native)
 {
     const auto stated = wiring.find(pin);
-    return stated == wiring.end() ? native : LineNumber(stated->second, kind);
+    if (stated == wiring.end())
+        return native;
+    const std::string& line = stated->second;
+    return LineNumber(line.starts_with('~') ? line.substr(1) : line, kind);
+}
+
+// 1 when the line reaches `pin` through an inverter, written "~A3".
+std::uint32_t InvertedAt(const PinLines& wiring, int pin)
+{
+    const auto stated = wiring.find(pin);
+    return stated != wiring.end() && stated->second.starts_with('~') ? 1u : 0u;
 }
 
 } // namespace
@@ -34,13 +44,17 @@ std::vector<std::uint8_t> ChipImage(const std::vector<std::uint8_t>& image, cons
 {
     // The pin of native line N sees bit L of the CPU's address, L being the
     // CPU line wired to it; what the chip holds on data pin Ds reaches the
-    // CPU as its line L.
+    // CPU as its line L; an inverted line flips the bit on its way.
     LineWiring board;
     board.AddressLineCount = chip.AddressLines;
-    for (const auto& [pin, native] : AddressPins(chip))
+    for (const auto& [pin, native] : AddressPins(chip)) {
         board.AddressSource[std::size_t(native)] = LineAt(wiring, pin, 'A', native);
-    for (const auto& [pin, native] : test::DataPins(chip))
+        board.InvertedAddressLines |= InvertedAt(wiring, pin) << native;
+    }
+    for (const auto& [pin, native] : test::DataPins(chip)) {
         board.DataSource[std::size_t(native)] = LineAt(wiring, pin, 'D', native);
+        board.InvertedDataLines |= InvertedAt(wiring, pin) << native;
+    }
     return RemapByMeaning(image, board);
 }
 

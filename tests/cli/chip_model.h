@@ -14,8 +14,8 @@
 
 namespace romwire::test {
 
-// Package pin -> CPU line that reaches it, as "A3" or "D5". Pins not listed
-// keep their native line.
+// Package pin -> CPU line that reaches it, as "A3" or "D5", or "~A3" for a
+// line that reaches it inverted. Pins not listed keep their native line.
 using PinLines = std::map<int, std::string>;
 
 // The image to burn for `image` on a board wired as `wiring`, the pins those

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <sstream>
 
 namespace romwire::test {
@@ -90,6 +91,32 @@ TEST_F(DetectTest, EveryChipGivesBackRandomWiringsOfItsProbe)
             ASSERT_EQ(Run({"remap", "--wiring", "found.txt", "-o", "again.bin", "readback.bin"}).Status, 0);
             EXPECT_EQ(Read("again.bin"), probeBytes);
         }
+    }
+}
+
+// A board that inverts lines: detect writes them as "~" lines, and remap
+// with what it wrote burns the chip image again.
+TEST_F(DetectTest, InvertedLinesAreFoundAndWrittenWithATilde)
+{
+    std::uint32_t seed = 900;
+    for (const char* part : {"2716", "27256", "27C040"}) {
+        const DatasheetChip& chip = Datasheet(part);
+        SCOPED_TRACE(part);
+        ASSERT_EQ(Run({"probe", "--chip", part, "-o", "probe.bin"}).Status, 0);
+        const auto probeBytes = Read("probe.bin");
+        PinLines wiring = RandomOneToOne(chip, ++seed);
+        std::mt19937 random(seed);
+        for (auto& [pin, line] : wiring)
+            if (random() % 3 == 0)
+                line = "~" + line;
+        const auto chipBytes = ChipImage(probeBytes, wiring, chip);
+        WriteFile(folder / "chip.bin", chipBytes);
+
+        EXPECT_EQ(ParseWiring(DetectInto("probe.bin", "chip.bin", "found.txt")), wiring);
+        EXPECT_EQ(lastErr, "");
+        std::filesystem::remove(folder / "again.bin");
+        ASSERT_EQ(Run({"remap", "--wiring", "found.txt", "-o", "again.bin", "probe.bin"}).Status, 0);
+        EXPECT_EQ(Read("again.bin"), chipBytes);
     }
 }
 

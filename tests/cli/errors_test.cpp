@@ -102,6 +102,14 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
          {"romwire-cli: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
         {{"wiring", "--chip", "27C010", "--pin", "16=A1"}, 1, {"romwire-cli: pin 16 is GND on the 27C010"}},
         {{"wiring", "--chip", "27512", "--pin", "22=A1"}, 1, {"romwire-cli: pin 22 is /OE/VPP on the 27512"}},
+        // An inverted line is refused where the line itself would be.
+        {{"remap", "--pin", "1=~A3", "--pin", "13=~A2", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": pin 1 is VPP on the 27C040",
+          "romwire-cli: \"game.bin\": pin 13 is data pin D0, so it cannot take address line ~A2"}},
+        {{"wiring", "--chip", "27C010", "--pin", "5=~A17"},
+         1,
+         {"romwire-cli: pin 5 cannot take ~A17: the 27C010 has address lines A0 to A16 only"}},
         {{"wiring", "--pin", "33=A1"}, 1, {"romwire-cli: pin 33 is on no chip: the largest package has pins 1 to 32"}},
     };
     for (const ErrorCase& c : cases)
@@ -349,6 +357,12 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"remap", "--pin", "5=A20", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"A20\""}},
+        {{"remap", "--pin", "~A1=27", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --pin: expected a pin number before \"=\", found \"~A1\"; pins come first: 27=~A1"}},
+        {{"remap", "--pin", "~27=A1", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --pin: expected a pin number before \"=\", found \"~27\""}},
         {{"remap", "--pin", "5=A7", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: pin 5 is given twice with --pin, as 5=A7 and 5=A6"}},
@@ -384,6 +398,14 @@ TEST_F(ErrorsTest, UsageErrors)
     };
     for (const ErrorCase& c : cases)
         Check(c);
+    // "~" stands right before a line, once.
+    const std::vector<std::pair<std::string, std::string>> tildes = {
+        {"27=~", "\"~\""}, {"27=~~A1", "\"~~A1\""}, {"27=~ A1", "\"~ A1\""},
+        {"27=~a1", "\"~a1\"; lines are written in capitals: ~A1"}};
+    for (const auto& [pin, found] : tildes)
+        Check({{"remap", "--pin", pin, "-o", "new.bin", "game.bin"},
+               2,
+               {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found " + found}});
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "cli_test.h"
 
+#include <random>
+
 namespace romwire::test {
 namespace {
 
@@ -92,6 +94,50 @@ TEST_F(RemapTest, InverseRoundTripForEveryChip)
             ASSERT_EQ(back.Status, 0) << back.Err;
             ASSERT_EQ(Read("back.bin"), image) << datasheet.Part << ", seed " << seed;
         }
+    }
+}
+
+// Inverted lines by their meaning: each row's random wiring with a random
+// set of its pins taking their line inverted, remapped and undone.
+TEST_F(RemapTest, InvertedLinesRemapByTheirMeaningAndInverseUndoesThem)
+{
+    struct Case {
+        const char* Part;
+        bool InvertAddress, InvertData;
+        bool ByPinOptions; // else by a wiring file
+    };
+    const Case cases[] = {
+        {"2716", true, false, false},   {"2764", false, true, true},    {"27256", true, true, false},
+        {"27C010", true, true, true},   {"27C040", true, false, false}, {"27C080", true, true, false},
+    };
+    std::uint32_t seed = 3000;
+    for (const Case& c : cases) {
+        const DatasheetChip& datasheet = Datasheet(c.Part);
+        const auto image = PutImage("cpu.bin", datasheet.Size, ++seed);
+        PinLines wiring = RandomOneToOne(datasheet, seed);
+        std::mt19937 random(seed);
+        int inverted = 0;
+        for (auto& [pin, line] : wiring)
+            if ((line[0] == 'A' ? c.InvertAddress : c.InvertData) && random() % 2 == 0) {
+                line = "~" + line;
+                ++inverted;
+            }
+        SCOPED_TRACE(::testing::Message() << c.Part << ", seed " << seed << ", " << inverted << " inverted");
+        ASSERT_GT(inverted, 0);
+        PutText("board.txt", WiringFileText(wiring));
+        const std::vector<std::string> given =
+            c.ByPinOptions ? PinArguments(wiring) : std::vector<std::string>{"--wiring", "board.txt"};
+
+        const CliRun there = Run(Args({"remap", "-o", "chip.bin", "cpu.bin"}, given));
+        ASSERT_EQ(there.Status, 0) << there.Err;
+        EXPECT_EQ(there.Err, "");
+        const auto chip = Read("chip.bin");
+        EXPECT_EQ(chip, ChipImage(image, wiring, datasheet));
+
+        std::filesystem::remove(folder / "back.bin");
+        const CliRun back = Run(Args({"remap", "--inverse", "-o", "back.bin", "chip.bin"}, given));
+        ASSERT_EQ(back.Status, 0) << back.Err;
+        EXPECT_EQ(Read("back.bin"), image);
     }
 }
 

@@ -31,6 +31,11 @@ TEST_F(ShowTest, DrawsEachPackageWithTheWiredLines)
          "show_27256_crossed.txt"},
         {"2716", "# A0/A1 and D0/D1 crossed, A9 and A10 swapped\n8=A1\n7=A0\n9=D1\n10=D0\n22=A10\n19=A9\n",
          "show_2716_crossed.txt"},
+        {"27C256",
+         "# A0/A1 crossed, A14 and D3 inverted, D0/D1 crossed with D1 inverted\n10=A1\n9=A0\n27=~A14\n15=~D3\n11=~D1\n"
+         "12=D0\n",
+         "show_27C256_inverted.txt"},
+        {"2764", "# A12 and D7 inverted, on their own pins\n2=~A12\n19=~D7\n", "show_2764_inverted.txt"},
     };
     for (const Case& c : cases) {
         PutText("board.txt", c.wiring);

@@ -73,6 +73,24 @@ TEST_F(WiringFileTest, WiringCommandWritesAFileThatRemapReads)
     EXPECT_EQ(std::string(file.begin(), file.end()), merged.Out);
 }
 
+TEST_F(WiringFileTest, InvertedLinesGoThroughTheFileAsWritten)
+{
+    const auto image = PutImage("game.bin", Size27C010, 3);
+    const PinLines wiring = {{27, "~A8"}, {12, "A1"}, {11, "~A0"}, {13, "~D0"}, {21, "D7"}};
+    const CliRun written = Run(Args({"wiring", "--chip", "27C010"}, PinArguments(wiring)));
+    ASSERT_EQ(written.Status, 0) << written.Err;
+    EXPECT_EQ(written.Err, "");
+    EXPECT_EQ(written.Out.substr(written.Out.find('\n') + 1), "11=~A0\n12=A1\n13=~D0\n21=D7\n27=~A8\n");
+
+    PutText("board.txt", written.Out);
+    const CliRun again = Run({"wiring", "--wiring", "board.txt"});
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    EXPECT_EQ(again.Out, written.Out);
+    const CliRun remap = Run({"remap", "--wiring", "board.txt", "-o", "chip.bin", "game.bin"});
+    ASSERT_EQ(remap.Status, 0) << remap.Err;
+    EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring));
+}
+
 TEST_F(WiringFileTest, WiringCommandWarnsForAChipOnlyWhenNotOneToOne)
 {
     const CliRun plain = Run({"wiring", "--pin", "5=A6"});

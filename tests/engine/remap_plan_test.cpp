@@ -5,6 +5,7 @@
 #include "remap_plan.h"
 
 #include "failure_of.h"
+#include "reference_remap.h"
 #include "remap_session.h"
 #include "session_fixture.h"
 #include "test_files.h"
@@ -167,6 +168,52 @@ TEST(RemapPlan, ShortcutsGiveThePlainRemapsBytesAndCounts)
     }
     EXPECT_GT(gathered, 5);
     EXPECT_GT(headed, 3);
+}
+
+// Inverted lines flip bits of every target and every byte: the plan, and
+// its output piece by piece, must give the bytes that the wiring's meaning
+// gives, one-to-one or not, inside 2^20 bytes and past them.
+TEST(RemapPlan, InvertedLinesGiveTheBytesOfTheWiringsMeaning)
+{
+    const std::size_t mib = std::size_t{1} << 20;
+    struct Case {
+        std::size_t Size;
+        Choice Lines;
+        bool InvertAddress, InvertData;
+    };
+    const std::vector<Case> cases = {
+        {2048, Choice::OneToOne, true, false},      {2048, Choice::AnyLines, true, true},
+        {131072, Choice::OneToOne, false, true},    {131072, Choice::OneToOne, true, true},
+        {131072, Choice::LowPairSwapped, true, true}, {mib, Choice::OneToOne, true, true},
+        {mib, Choice::AnyLines, true, false},       {mib + 1000, Choice::OneToOne, true, true},
+        {2 * mib + 5, Choice::LowPairSwapped, true, false},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        const int lines = c.Size > mib ? AddressLineLimit : std::bit_width(c.Size - 1);
+        LineWiring choices = Choose(c.Lines, lines, random);
+        // Random lines among the chip's, never none.
+        if (c.InvertAddress)
+            choices.InvertedAddressLines = std::uint32_t(random() % ((1u << lines) - 1) + 1);
+        if (c.InvertData)
+            choices.InvertedDataLines = std::uint32_t(random() % 255 + 1);
+        SCOPED_TRACE(::testing::Message() << c.Size << " bytes, choice " << int(c.Lines) << ", inverted 0x" << std::hex
+                                          << choices.InvertedAddressLines << " and 0x" << choices.InvertedDataLines);
+        const std::vector<std::uint8_t> image = RandomBytes(c.Size, std::uint32_t(c.Size) + 1);
+        const RemapPlan plan(choices);
+        ASSERT_EQ(plan.FirstAddressOutside(c.Size), std::nullopt);
+        const std::vector<std::uint8_t> meant = test::RemapByMeaning(image, choices);
+        EXPECT_TRUE(plan.Remap(image) == meant);
+        RemapOutput output(plan, image);
+        EXPECT_TRUE(ReadPieces(output) == meant);
+    }
+    // An inverted line is one of the columns.
+    LineWiring beyond = NativeWiring(AddressLineLimit);
+    beyond.InvertedAddressLines = std::uint32_t{1} << AddressLineLimit;
+    EXPECT_THROW(RemapPlan{beyond}, std::out_of_range);
+    beyond = NativeWiring(AddressLineLimit);
+    beyond.InvertedDataLines = 0x100;
+    EXPECT_THROW(RemapPlan{beyond}, std::out_of_range);
 }
 
 // The quick check of a whole block of 1024 addresses must count a target

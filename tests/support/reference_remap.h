@@ -13,7 +13,8 @@ namespace romwire::test {
 
 // The chip image for `cpuImage`: the byte at CPU address i goes, with bit
 // DataSource[j] of it in bit j, to the chip address whose bit j is bit
-// AddressSource[j] of i, for the wiring's AddressLineCount native lines.
+// AddressSource[j] of i, for the wiring's AddressLineCount native lines;
+// a bit of an inverted line, address or data, is flipped on its way.
 // Where several addresses meet, the highest one's byte stays; chip
 // addresses that none reaches hold 0.
 std::vector<std::uint8_t> RemapByMeaning(const std::vector<std::uint8_t>& cpuImage, const LineWiring& wiring);

@@ -221,6 +221,11 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
         {"power pin", "16=A0\n", unfit, "\" does not fit the 27C010:\npin 16 is GND on the 27C010." + noPin},
         {"several reasons", "30=A2\n11=A0\n31=A3\n", unfit,
          "\" does not fit the 27C010:\npin 30 is NC on the 27C010.\npin 31 is /PGM on the 27C010." + noPin},
+        {"inverted lines", "11=A0\n15=~D3\n27=~A14\n", unfit,
+         "\" takes lines inverted, which the window cannot show; romwire-cli remaps with it:\npin 15 takes D3 "
+         "inverted.\npin 27 takes A14 inverted." + noPin},
+        {"an inverted line on the VPP pin", "1=~A3\n", unfit,
+         "\" does not fit the 27C010:\npin 1 is VPP on the 27C010." + noPin},
         {"missing", std::nullopt, unloadable, "\": the file does not exist." + noPin},
     };
     const std::vector<std::string> controls = DescribeControls(*window);

@@ -57,13 +57,15 @@ TEST(LineWiring, NativeLinesAboveTheCountKeepTheirOwnLine)
 
 TEST(LineWiring, LinesOutOfRangeAreRefused)
 {
-    std::vector<LineWiring> bad(6, NativeWiring(12));
+    std::vector<LineWiring> bad(8, NativeWiring(12));
     bad[0].AddressSource[7] = 20;
     bad[1].AddressSource[3] = -1;
     bad[2].DataSource[5] = -1;
     bad[3].DataSource[2] = 8;
     bad[4].AddressLineCount = 21;
     bad[5].AddressLineCount = -1;
+    bad[6].InvertedAddressLines = 1u << 12; // a line above the count
+    bad[7].InvertedDataLines = 1u << 8;
     for (const LineWiring& wiring : bad) {
         EXPECT_THROW(ChoicesOf(wiring), std::out_of_range);
         EXPECT_THROW(PinWiring(wiring, AnySizePinout), std::out_of_range);
@@ -153,6 +155,23 @@ TEST(LineWiring, PinWiringRemapsAsTheLineWiringDoes)
         const ChipPinout& pinout = chip ? *chip : AnySizePinout;
         EXPECT_EQ(RemapPlan(ChoicesOf(PinWiring(wiring, pinout), pinout)).Remap(image), RemapByMeaning(image, wiring))
             << lines << " lines";
+    }
+}
+
+// Inverted lines survive both conversions and remap as they mean.
+TEST(LineWiring, InvertedLinesGoThroughPinsAndRemapAsTheyMean)
+{
+    std::mt19937 random(53);
+    for (int lines : {4, 11, 17, 20}) {
+        const auto image = RandomBytes(std::size_t{1} << lines, std::uint32_t(200 + lines));
+        LineWiring wiring = RandomWiring(lines, random);
+        wiring.InvertedAddressLines = std::uint32_t(random() % (1u << lines));
+        wiring.InvertedDataLines = std::uint32_t(random() % 256);
+        const ChipPinout* chip = FindPinoutBySize(std::int64_t{1} << lines);
+        const ChipPinout& pinout = chip ? *chip : AnySizePinout;
+        const Wiring pins = PinWiring(wiring, pinout);
+        EXPECT_EQ(ChoicesOf(pins, pinout), ChoicesOf(wiring)) << lines << " lines";
+        EXPECT_EQ(RemapPlan(ChoicesOf(pins, pinout)).Remap(image), RemapByMeaning(image, wiring)) << lines << " lines";
     }
 }
 

@@ -21,6 +21,8 @@ using test::UsedPins;
 
 constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
 constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
+// The line through an inverter.
+constexpr CpuLine Not(CpuLine line) { return {line.Kind, line.Number, true}; }
 
 const ChipPinout& Chip(std::string_view part) { return *FindPinoutByPartNumber(part); }
 
@@ -224,6 +226,18 @@ TEST(InverseWiring, UndoesEveryOneToOneWiring)
     EXPECT_EQ(InverseWiring(Of({{1, A(0)}, {12, A(19)}}), AnySizePinout), Of({{1, A(0)}, {12, A(19)}}));
 }
 
+// An inverted line is undone by the same inversion, on the pin of the native
+// line that it takes; one on its own pin is its own inverse.
+TEST(InverseWiring, UndoesAnInversionWithTheSameInversion)
+{
+    const ChipPinout& chip = Chip("27C010");
+    EXPECT_EQ(InverseWiring(Of({{27, Not(A(8))}, {17, Not(D(3))}}), chip), Of({{27, Not(A(8))}, {17, Not(D(3))}}));
+    // Pins 12 and 11 (A0, A1) crossed, A1 inverted on its way to pin 12.
+    EXPECT_EQ(InverseWiring(Of({{12, Not(A(1))}, {11, A(0)}}), chip), Of({{11, Not(A(0))}, {12, A(1)}}));
+    // Pins 13 and 14 (D0, D1) crossed, both inverted.
+    EXPECT_EQ(InverseWiring(Of({{13, Not(D(1))}, {14, Not(D(0))}}), chip), Of({{13, Not(D(1))}, {14, Not(D(0))}}));
+}
+
 TEST(InverseWiring, RefusesWhatCannotBeUndone)
 {
     EXPECT_THROW(InverseWiring(Of({{5, A(6)}}), Chip("27C040")), std::invalid_argument);
@@ -241,6 +255,10 @@ TEST(ChoicesOf, EveryStatedPinsNativeLineTakesItsLine)
     EXPECT_EQ(ChoicesOf(Of({{12, A(3)}, {27, A(0)}, {14, D(7)}}), Chip("27C040")), expected);
     EXPECT_EQ(ChoicesOf(Of({{10, A(3)}, {25, A(0)}, {12, D(7)}}), Chip("27256")), expected);
     EXPECT_EQ(ChoicesOf(Wiring{}, Chip("2716")), NativeWiring(AddressLineLimit));
+    // An inverted line inverts its pin's native column.
+    expected.InvertedAddressLines = 1u << 8;
+    expected.InvertedDataLines = 1u << 1;
+    EXPECT_EQ(ChoicesOf(Of({{12, A(3)}, {27, Not(A(0))}, {14, Not(D(7))}}), Chip("27C040")), expected);
 }
 
 TEST(ChoicesOf, RefusesPinsWithoutSuchALine)

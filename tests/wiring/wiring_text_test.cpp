@@ -11,6 +11,8 @@ using test::FailureOf;
 
 constexpr CpuLine A(int n) { return {LineKind::Address, n}; }
 constexpr CpuLine D(int n) { return {LineKind::Data, n}; }
+// The line through an inverter.
+constexpr CpuLine Not(CpuLine line) { return {line.Kind, line.Number, true}; }
 
 TEST(ParsePinAssignment, ReadsPinAndLineWithBlanksAroundThem)
 {
@@ -22,7 +24,7 @@ TEST(ParsePinAssignment, ReadsPinAndLineWithBlanksAroundThem)
     const std::vector<Case> cases = {
         {"12=A1", 12, A(1)},   {" 12 = A1 ", 12, A(1)}, {"\t7=A19\t", 7, A(19)}, {"05=D3", 5, D(3)},
         {"21=D7", 21, D(7)},   {"1=A0", 1, A(0)},       {"40=A0", 40, A(0)}, // the check names pin 40
-        {"0=D0\r", 0, D(0)},
+        {"0=D0\r", 0, D(0)},  {"27=~A14", 27, Not(A(14))}, {" 15 = ~D3 ", 15, Not(D(3))},
     };
     for (const Case& c : cases) {
         const PinAssignment parsed = ParsePinAssignment(c.Text);
@@ -155,6 +157,13 @@ TEST(FormatWiringText, ReadsBackAsTheSameWiring)
     EXPECT_EQ(text[0], '#');
     EXPECT_EQ(ParseWiringText(text, "board.txt"), wiring);
     EXPECT_EQ(ParseWiringText(FormatWiringText(Wiring{}), "board.txt"), Wiring{});
+
+    // Inverted lines are written as they are read.
+    wiring.Connect(27, Not(A(8)));
+    wiring.Connect(17, Not(D(3)));
+    const std::string inverted = FormatWiringText(wiring);
+    EXPECT_EQ(inverted.substr(inverted.find('\n') + 1), "2=A3\n13=D7\n17=~D3\n27=~A8\n31=A18\n");
+    EXPECT_EQ(ParseWiringText(inverted, "board.txt"), wiring);
 }
 
 } // namespace

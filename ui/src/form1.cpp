@@ -36,6 +36,7 @@
 #include <QShortcut>
 #include <QUrl>
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <string>
@@ -340,6 +341,11 @@ void Form1::LoadWiring()
     }
     if (const std::vector<WiringError> errors = WiringErrors(wiring, pinout); !errors.empty()) {
         dialogs_->ShowMessage(MessageTitle(), WiringDoesNotFitMessage(file, pinout, errors));
+        return;
+    }
+    // A box picks a line, not an inverter: such a file is refused whole.
+    if (std::ranges::any_of(wiring.StatedPins(), [](const auto& stated) { return stated.second.Inverted; })) {
+        dialogs_->ShowMessage(MessageTitle(), InvertedLinesMessage(file, wiring));
         return;
     }
 

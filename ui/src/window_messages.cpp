@@ -95,6 +95,20 @@ QString WiringDoesNotFitMessage(const std::filesystem::path& path, const ChipPin
          + Lines(errors) + QStringLiteral("\n\n") + NoPinChanged;
 }
 
+QString InvertedLinesMessage(const std::filesystem::path& path, const Wiring& wiring)
+{
+    QString lines;
+    for (const auto& [pin, line] : wiring.StatedPins())
+        if (line.Inverted)
+            lines += QStringLiteral("\npin %1 takes %2 inverted.")
+                         .arg(pin)
+                         .arg(ToQString(CpuLineText(CpuLine{line.Kind, line.Number})));
+    return QStringLiteral("The wiring in %1 takes lines inverted, which the window cannot show; romwire-cli "
+                          "remaps with it:")
+               .arg(ToQString(Quoted(path)))
+         + lines + QStringLiteral("\n\n") + NoPinChanged;
+}
+
 QString WiringCannotBeSavedMessage(const ChipPinout& chip, const std::vector<WiringError>& errors)
 {
     return QStringLiteral("The wiring that \"Save\" would burn cannot be written as a wiring file for the %1; "

@@ -34,6 +34,10 @@ QString WiringFileFailureMessage(const WiringTextError& error);
 QString WiringDoesNotFitMessage(const std::filesystem::path& path, const ChipPinout& chip,
                                 const std::vector<WiringError>& errors);
 
+// The wiring file at `path` takes lines inverted on some pins, which the
+// boxes cannot show: each such pin with its line.
+QString InvertedLinesMessage(const std::filesystem::path& path, const Wiring& wiring);
+
 // What "Save" would burn holds pins that no wiring file for the chip can
 // state.
 QString WiringCannotBeSavedMessage(const ChipPinout& chip, const std::vector<WiringError>& errors);

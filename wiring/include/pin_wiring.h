@@ -11,24 +11,26 @@ namespace romwire {
 
 // The wiring stated pin by pin on `chip`: the pin of native address line j
 // (j below AddressLineCount) takes CPU line A<AddressSource[j]>, the pin of
-// native data line j takes D<DataSource[j]>. Every such pin is stated, those
-// on their native line too; pins of the lines above are not. Throws
-// std::out_of_range when the address count is outside 0..20 or beyond the
-// chip's lines, the data count is not 8, or a line is outside 0..19
-// (address) or 0..7 (data).
+// native data line j takes D<DataSource[j]>, each inverted where the wiring
+// inverts the native line. Every such pin is stated, those on their native
+// line too; pins of the lines above are not. Throws std::out_of_range when
+// the address count is outside 0..20 or beyond the chip's lines, the data
+// count is not 8, a line is outside 0..19 (address) or 0..7 (data), or an
+// inverted line is not one of the wired lines.
 Wiring PinWiring(const LineWiring& wiring, const ChipPinout& chip);
 
 // The session's choices for a chip's wiring, a wiring of all the columns:
 // native address lines 0..AddressLineCount-1 and the eight data lines take
-// the wiring's lines, the address lines above keep their own. Throws
-// std::out_of_range as PinWiring does.
+// the wiring's lines and inversions, the address lines above keep their own,
+// straight. Throws std::out_of_range as PinWiring does.
 LineWiring ChoicesOf(const LineWiring& wiring);
 
 // The session's choices for `wiring` on the chip: the column of each stated
 // pin's native line takes the stated CPU line, as a pick of that line in the
-// pin's box would do after a load; the columns of unstated pins keep their
-// own line. Throws std::invalid_argument when a stated pin carries no line
-// on the chip, or its line is of the other kind or out of range.
+// pin's box would do after a load, inverted where the stated line is; the
+// columns of unstated pins keep their own line, straight. Throws
+// std::invalid_argument when a stated pin carries no line on the chip, or its
+// line is of the other kind or out of range.
 LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip);
 
 // The session's choices `choices` stated pin by pin on `chip`, one of the
@@ -39,8 +41,8 @@ LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip);
 // which picks made while the boxes held another chip's setup can have put
 // there: the package pin of that column's native line is then stated too,
 // for WiringErrors to name, since no wiring file can say it. Throws
-// std::out_of_range as PinWiring does, and for choices of fewer columns
-// than AddressLineLimit.
+// std::out_of_range as PinWiring does, so also for an inverted column above
+// the chip's lines, and for choices of fewer columns than AddressLineLimit.
 Wiring PinWiringOfChoices(const LineWiring& choices, const ChipPinout& chip);
 
 } // namespace romwire

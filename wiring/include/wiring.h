@@ -14,14 +14,17 @@ namespace romwire {
 
 enum class LineKind { Address, Data };
 
-// A CPU line: address line A0..A19 or data line D0..D7.
+// A CPU line: address line A0..A19 or data line D0..D7, as it reaches a pin:
+// straight, or through an inverter.
 struct CpuLine {
     LineKind Kind;
     int Number;
+    bool Inverted = false;
     friend constexpr bool operator==(CpuLine, CpuLine) = default;
 };
 
-// "A7", "D3": AddressLineText or DataLineText of the number.
+// "A7", "D3": AddressLineText or DataLineText of the number, after "~" for
+// an inverted line ("~A7").
 std::string CpuLineText(CpuLine line);
 
 class Wiring {
@@ -55,8 +58,9 @@ std::optional<CpuLine> NativeLineOfPin(int pin, const ChipPinout& chip);
 std::optional<CpuLine> WiredLine(const Wiring& wiring, int pin, const ChipPinout& chip);
 
 // The wiring that undoes `wiring`: remapping with one and then the other
-// gives back the image. It states only pins whose CPU line is not their
-// native line. Requires a wiring that WiringErrors accepts and that is
+// gives back the image. A line that arrives inverted is undone by the same
+// inversion on the pin of the native line that it takes. It states only
+// pins whose CPU line is not their native line, straight. Requires a wiring that WiringErrors accepts and that is
 // one-to-one (OneToOneProblems empty); throws std::invalid_argument for any
 // other.
 Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip);

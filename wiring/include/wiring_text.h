@@ -1,7 +1,8 @@
 #pragma once
 
 // The text form of a wiring, shared by wiring files and the command line:
-// "PIN=LINE", such as "12=A1", one pin per line.
+// "PIN=LINE", such as "12=A1" or "27=~A14" for a line that arrives
+// inverted, one pin per line.
 
 #include "wiring.h"
 
@@ -64,7 +65,9 @@ private:
 
 // Parses "PIN=LINE" with optional blanks around the parts: PIN is a decimal
 // pin number (leading zeros allowed, as the window labels pins "01".."32"),
-// LINE one of "A0".."A19" or "D0".."D7" as written in the pin boxes. Pin
+// LINE one of "A0".."A19" or "D0".."D7" as written in the pin boxes, or
+// one of them right after "~" ("~A14", no blank between) for a line that
+// reaches the pin inverted. Pin
 // numbers outside the package are left for WiringErrors to name; a line in
 // lower case ("a5") is no line. Throws WiringTextError with what was
 // expected and what was found, for a reversed pair such as "A5=7" the text

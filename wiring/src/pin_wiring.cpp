@@ -3,6 +3,7 @@
 #include "pin_map.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -27,7 +28,13 @@ void CheckLines(const LineWiring& wiring)
         if (line < 0 || line >= DataLineLimit)
             throw std::out_of_range("data line " + std::to_string(line) + " out of range");
     }
+    if (wiring.InvertedAddressLines >> wiring.AddressLineCount != 0
+        || wiring.InvertedDataLines >> wiring.DataLineCount != 0)
+        throw std::out_of_range("an inverted line beyond the wired lines");
 }
+
+// Whether native line j of a set of inverted lines takes its line inverted.
+bool Inverted(std::uint32_t lines, int j) { return (lines >> j) & 1u; }
 
 } // namespace
 
@@ -40,9 +47,11 @@ Wiring PinWiring(const LineWiring& wiring, const ChipPinout& chip)
     Wiring pins;
     for (int j = 0; j < wiring.AddressLineCount; ++j)
         pins.Connect(PinOfLine(chip, PinFunction::AddressLine, j),
-                     CpuLine{LineKind::Address, wiring.AddressSource[std::size_t(j)]});
+                     CpuLine{LineKind::Address, wiring.AddressSource[std::size_t(j)],
+                             Inverted(wiring.InvertedAddressLines, j)});
     for (int j = 0; j < wiring.DataLineCount; ++j)
-        pins.Connect(PinOfLine(chip, PinFunction::DataLine, j), CpuLine{LineKind::Data, wiring.DataSource[std::size_t(j)]});
+        pins.Connect(PinOfLine(chip, PinFunction::DataLine, j),
+                     CpuLine{LineKind::Data, wiring.DataSource[std::size_t(j)], Inverted(wiring.InvertedDataLines, j)});
     return pins;
 }
 
@@ -52,6 +61,8 @@ LineWiring ChoicesOf(const LineWiring& wiring)
     LineWiring choices = NativeWiring(AddressLineLimit);
     std::copy_n(wiring.AddressSource.begin(), wiring.AddressLineCount, choices.AddressSource.begin());
     std::copy_n(wiring.DataSource.begin(), wiring.DataLineCount, choices.DataSource.begin());
+    choices.InvertedAddressLines = wiring.InvertedAddressLines;
+    choices.InvertedDataLines = wiring.InvertedDataLines;
     return choices;
 }
 
@@ -63,10 +74,14 @@ LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip)
         const int limit = line.Kind == LineKind::Address ? AddressLineLimit : DataLineLimit;
         if (!native || native->Kind != line.Kind || line.Number < 0 || line.Number >= limit)
             throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
-        if (line.Kind == LineKind::Address)
+        const std::uint32_t bit = std::uint32_t{line.Inverted} << native->Number;
+        if (line.Kind == LineKind::Address) {
             choices.AddressSource[std::size_t(native->Number)] = line.Number;
-        else
+            choices.InvertedAddressLines |= bit;
+        } else {
             choices.DataSource[std::size_t(native->Number)] = line.Number;
+            choices.InvertedDataLines |= bit;
+        }
     }
     return choices;
 }

@@ -9,7 +9,8 @@ namespace romwire {
 
 std::string CpuLineText(CpuLine line)
 {
-    return line.Kind == LineKind::Address ? AddressLineText(line.Number) : DataLineText(line.Number);
+    const std::string name = line.Kind == LineKind::Address ? AddressLineText(line.Number) : DataLineText(line.Number);
+    return line.Inverted ? "~" + name : name;
 }
 
 std::optional<CpuLine> Wiring::Stated(int pin) const
@@ -44,7 +45,9 @@ Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
         throw std::invalid_argument("only a one-to-one wiring that the chip allows can be inverted");
 
     // Pin p with native line N carries CPU line L; undoing it, the pin whose
-    // native line is L must carry N. Lines are indexed A0..A19, D0..D7.
+    // native line is L must carry N, through an inverter as well if L is
+    // inverted, as a bit flipped twice is the bit. Lines are indexed A0..A19,
+    // D0..D7.
     const auto index = [](CpuLine line) {
         return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number : AddressLineLimit + line.Number);
     };
@@ -60,7 +63,7 @@ Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
             continue;
         const CpuLine wired = *WiredLine(wiring, pin, chip);
         if (wired != *native)
-            inverse.Connect(pinOfNative[index(wired)], *native);
+            inverse.Connect(pinOfNative[index(wired)], CpuLine{native->Kind, native->Number, wired.Inverted});
     }
     return inverse;
 }

@@ -50,15 +50,27 @@ std::optional<CpuLine> ParseCpuLine(std::string_view text)
     return CpuLine{address ? LineKind::Address : LineKind::Data, *number};
 }
 
-// `text` as a CPU line once its letter is a capital, for "a5"; empty for any
-// other text.
+// A CPU line, or "~" right before one for a line that reaches its pin
+// inverted.
+std::optional<CpuLine> ParseWiredLine(std::string_view text)
+{
+    const bool inverted = text.starts_with('~');
+    std::optional<CpuLine> line = ParseCpuLine(inverted ? text.substr(1) : text);
+    if (line)
+        line->Inverted = inverted;
+    return line;
+}
+
+// `text` as a line of ParseWiredLine once its letter is a capital, for "a5"
+// or "~a5"; empty for any other text.
 std::string CapitalLine(std::string_view text)
 {
-    if (text.empty() || (text[0] != 'a' && text[0] != 'd'))
+    const std::size_t letter = text.starts_with('~') ? 1 : 0;
+    if (text.size() <= letter || (text[letter] != 'a' && text[letter] != 'd'))
         return {};
     std::string capital(text);
-    capital[0] = static_cast<char>(capital[0] - 'a' + 'A');
-    return ParseCpuLine(capital) ? capital : std::string();
+    capital[letter] = static_cast<char>(capital[letter] - 'a' + 'A');
+    return ParseWiredLine(capital) ? capital : std::string();
 }
 
 } // namespace
@@ -98,11 +110,11 @@ PinAssignment ParsePinAssignment(std::string_view text)
         WiringTextError error(Expected::PinNumber, std::string(pinText));
         error.capitalLine_ = CapitalLine(pinText);
         // "A5=7": the two parts the wrong way round.
-        if ((ParseCpuLine(pinText) || !error.capitalLine_.empty()) && Decimal(lineText, MaxPinDigits))
+        if ((ParseWiredLine(pinText) || !error.capitalLine_.empty()) && Decimal(lineText, MaxPinDigits))
             error.reversedPin_ = lineText;
         throw error;
     }
-    const std::optional<CpuLine> line = ParseCpuLine(lineText);
+    const std::optional<CpuLine> line = ParseWiredLine(lineText);
     if (!line) {
         WiringTextError error(Expected::CpuLine, std::string(lineText));
         error.capitalLine_ = CapitalLine(lineText);
