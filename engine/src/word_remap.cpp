@@ -1,0 +1,168 @@
+#include "word_remap.h"
+
+#include "user_error.h"
+
+#include <algorithm>
+#include <bitset>
+#include <stdexcept>
+#include <string>
+
+namespace romwire {
+
+namespace {
+
+constexpr std::size_t Block = AddressBitMap::HalfValues;
+
+} // namespace
+
+WordRemapPlan::WordRemapPlan(const LineWiring& choices, ByteOrder imageOrder, ByteOrder chipOrder)
+    : imageOrder_(imageOrder), chipOrder_(chipOrder)
+{
+    if (choices.AddressLineCount != AddressLineLimit
+        || (choices.DataLineCount != DataLineLimit && choices.DataLineCount != WordDataLines))
+        throw std::out_of_range("a word remap takes a line for every address column and 8 or 16 data lines");
+    std::bitset<AddressLineLimit> taken;
+    for (std::size_t j = 0; j < choices.AddressSource.size(); ++j) {
+        const int line = choices.AddressSource[j];
+        if (line < 0 || line >= AddressLineLimit)
+            throw std::out_of_range("address line " + std::to_string(line) + " out of range");
+        targets_.Add(line, std::uint32_t{1} << j);
+        taken.set(std::size_t(line));
+    }
+    oneToOne_ = taken.all();
+    if (oneToOne_)
+        for (std::size_t j = 0; j < choices.AddressSource.size(); ++j)
+            sources_.Add(int(j), std::uint32_t{1} << choices.AddressSource[j]);
+    chipBytes_ = std::size_t(choices.DataLineCount) / 8;
+    for (std::size_t j = 0; j < std::size_t(choices.DataLineCount); ++j) {
+        const int line = choices.DataSource[j];
+        if (line < 0 || line >= WordDataLines)
+            throw std::out_of_range("data line " + std::to_string(line) + " out of range");
+        cpuLines_ = std::uint16_t(cpuLines_ | 1u << line);
+        // Chip bit j is CPU bit `line`: set from the CPU word's byte that
+        // holds that line, and back from the chip word's byte that holds j.
+        for (unsigned v = 0; v < 256; ++v) {
+            std::uint16_t& chip = toChip_[std::size_t(line) / 8][v];
+            chip = std::uint16_t(chip | ((v >> (line % 8)) & 1u) << j);
+            std::uint16_t& cpu = toCpu_[j / 8][v];
+            cpu = std::uint16_t(cpu | ((v >> (j % 8)) & 1u) << line);
+        }
+    }
+}
+
+std::uint16_t WordRemapPlan::ImageWord(const std::uint8_t* pair) const
+{
+    const std::size_t low = ImageLowByte();
+    return std::uint16_t(pair[low] | pair[1 - low] << 8);
+}
+
+void WordRemapPlan::PutChipWord(std::uint8_t* at, std::uint16_t word) const
+{
+    if (chipBytes_ == 1) {
+        at[0] = std::uint8_t(word);
+        return;
+    }
+    const std::size_t low = ChipLowByte();
+    at[low] = std::uint8_t(word);
+    at[1 - low] = std::uint8_t(word >> 8);
+}
+
+std::uint16_t WordRemapPlan::ChipWord(const std::uint8_t* at) const
+{
+    if (chipBytes_ == 1)
+        return at[0];
+    const std::size_t low = ChipLowByte();
+    return std::uint16_t(at[low] | at[1 - low] << 8);
+}
+
+void WordRemapPlan::CheckFits(std::size_t words) const
+{
+    for (std::size_t word = 0; word < words; ++word)
+        if (TargetOf(word) >= words)
+            throw UserError::DoesNotFit({word, TargetOf(word), words});
+}
+
+std::vector<std::uint8_t> WordRemapPlan::Split(std::span<const std::uint8_t> image) const
+{
+    if (image.size() % 2 != 0)
+        throw std::invalid_argument("a word-wide image holds whole words");
+    const std::size_t words = image.size() / 2;
+    CheckFits(words);
+    std::vector<std::uint8_t> chip(ChipSize(image.size()), 0);
+    // Ascending, so that where addresses meet the highest one's word stays.
+    for (std::size_t word = 0; word < words; ++word)
+        PutChipWord(chip.data() + TargetOf(word) * chipBytes_, ChipWordOf(ImageWord(image.data() + 2 * word)));
+    return chip;
+}
+
+WordSplitOutput::WordSplitOutput(const WordRemapPlan& plan, std::span<const std::uint8_t> image)
+    : plan_(plan), image_(image), size_(plan.ChipSize(image.size()))
+{
+    if (plan.OneToOne()) {
+        if (image.size() % 2 != 0)
+            throw std::invalid_argument("a word-wide image holds whole words");
+        plan.CheckFits(image.size() / 2);
+        held_.resize(std::min(size_, WordRemapPlan::PieceSize));
+    } else {
+        held_ = plan.Split(image);
+    }
+}
+
+std::span<const std::uint8_t> WordSplitOutput::Piece(std::size_t from)
+{
+    if (!plan_.OneToOne())
+        return std::span<const std::uint8_t>(held_).subspan(from);
+    const std::size_t bytes = plan_.chipBytes_;
+    const std::span<std::uint8_t> piece = std::span(held_).first(std::min(held_.size(), size_ - from));
+    const std::uint8_t* in = image_.data();
+    std::uint8_t* out = piece.data();
+    // Each target of the piece gathers the word that moves to it; a block
+    // of targets shares the high half of its source.
+    const std::size_t first = from / bytes;
+    const std::size_t end = first + piece.size() / bytes;
+    for (std::size_t target = first; target < end;) {
+        const std::uint32_t high = plan_.sources_.High(target);
+        const std::size_t blockEnd = std::min(end, (target / Block + 1) * Block);
+        for (; target < blockEnd; ++target) {
+            const std::size_t word = high | plan_.sources_.Low(target);
+            plan_.PutChipWord(out + (target - first) * bytes, plan_.ChipWordOf(plan_.ImageWord(in + 2 * word)));
+        }
+    }
+    return piece;
+}
+
+WordMergeOutput::WordMergeOutput(std::span<const WordRemapPlan> plans,
+                                 std::span<const std::span<const std::uint8_t>> chips)
+    : plans_(plans), chips_(chips)
+{
+    if (plans.empty() || plans.size() != chips.size())
+        throw std::invalid_argument("a merge takes one image per chip");
+    const std::size_t words = chips[0].size() / plans[0].ChipBytesPerWord();
+    for (std::size_t c = 0; c < plans.size(); ++c)
+        if (!plans[c].OneToOne() || plans[c].imageOrder_ != plans[0].imageOrder_
+            || chips[c].size() != plans[c].ChipSize(2 * words))
+            throw std::invalid_argument("a merge needs one-to-one plans of one order and chips of one size");
+    for (const WordRemapPlan& plan : plans)
+        plan.CheckFits(words);
+    size_ = 2 * words;
+    held_.resize(std::min(size_, WordRemapPlan::PieceSize));
+}
+
+std::span<const std::uint8_t> WordMergeOutput::Piece(std::size_t from)
+{
+    const std::span<std::uint8_t> piece = std::span(held_).first(std::min(held_.size(), size_ - from));
+    const std::size_t low = plans_[0].ImageLowByte();
+    for (std::size_t at = 0; at < piece.size(); at += 2) {
+        const std::size_t word = (from + at) / 2;
+        std::uint16_t cpu = 0;
+        for (std::size_t c = 0; c < plans_.size(); ++c) {
+            const WordRemapPlan& plan = plans_[c];
+            cpu = std::uint16_t(cpu | plan.CpuWordOf(plan.ChipWord(chips_[c].data() + plan.TargetOf(word) * plan.chipBytes_)));
+        }
+        piece[at + low] = std::uint8_t(cpu);
+        piece[at + 1 - low] = std::uint8_t(cpu >> 8);
+    }
+    return piece;
+}
+
+} // namespace romwire
