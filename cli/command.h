@@ -23,5 +23,7 @@ Command AddWiringCommand(CLI::App& program);
 Command AddShowCommand(CLI::App& program);
 Command AddDetectCommand(CLI::App& program);
 Command AddProbeCommand(CLI::App& program);
+Command AddSplitCommand(CLI::App& program);
+Command AddMergeCommand(CLI::App& program);
 
 } // namespace romwire::cli

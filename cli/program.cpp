@@ -25,11 +25,13 @@ struct CommandEntry {
 };
 
 // The commands, in the order that --help lists them.
-constexpr std::array<CommandEntry, 5> Commands = {{{"remap", AddRemapCommand},
+constexpr std::array<CommandEntry, 7> Commands = {{{"remap", AddRemapCommand},
                                                    {"wiring", AddWiringCommand},
                                                    {"show", AddShowCommand},
                                                    {"detect", AddDetectCommand},
-                                                   {"probe", AddProbeCommand}}};
+                                                   {"probe", AddProbeCommand},
+                                                   {"split", AddSplitCommand},
+                                                   {"merge", AddMergeCommand}}};
 
 // The commands that the parser needs for `words`: only the one that they
 // start with, as building the others' options costs more than the parse;

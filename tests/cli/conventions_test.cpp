@@ -95,9 +95,9 @@ TEST_F(ConventionsTest, UsageErrorsSayWhatIsMeantInTheProgramsOwnWords)
 {
     PutImage("game.bin", Size27C010, 2);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect and probe"},
-        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect and probe"},
-        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect and probe"},
+        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect, probe, split and merge"},
+        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect, probe, split and merge"},
+        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect, probe, split and merge"},
         {{"remap", "--wiring", "a.txt", "--wiring", "b.txt", "-o", "chip.bin", "game.bin"},
          "--wiring is given more than once"},
         {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed"}, "--seed needs a number"},

@@ -330,7 +330,7 @@ TEST_F(ErrorsTest, UsageErrors)
     const std::vector<ErrorCase> cases = {
         {{},
          2,
-         {"romwire-cli: a command is required: remap, wiring, show, detect or probe",
+         {"romwire-cli: a command is required: remap, wiring, show, detect, probe, split or merge",
           "romwire-cli: run 'romwire-cli --help' for the options"}},
         {{"remap", "game.bin"},
          2,

@@ -43,6 +43,8 @@ public:
     // "a14=26", the line in capitals ("A14"); empty otherwise.
     const std::string& CapitalLine() const noexcept { return capitalLine_; }
     int Pin() const noexcept { return pin_; }
+    // How many data lines the text could name (8, or 16 on a 16-bit bus).
+    int DataLines() const noexcept { return dataLines_; }
     int EarlierLine() const noexcept { return earlierLine_; }
     // Where: the wiring text's source and line number; empty and 0 for a
     // single PIN=LINE.
@@ -58,6 +60,7 @@ private:
     std::string capitalLine_;
     int pin_ = 0;
     int earlierLine_ = 0;
+    int dataLines_ = DataLineLimit;
     std::string source_;
     int lineNumber_ = 0;
 };

@@ -107,6 +107,7 @@ PinAssignment ParsePinAssignment(std::string_view text, int dataLines)
     if (!line) {
         WiringTextError error(Expected::CpuLine, std::string(lineText));
         error.capitalLine_ = CapitalLine(lineText, dataLines);
+        error.dataLines_ = dataLines;
         throw error;
     }
     return {*pin, *line};

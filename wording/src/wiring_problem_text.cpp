@@ -69,7 +69,8 @@ std::string Expectation(const WiringTextError& error)
         return text;
     }
     case Expected::CpuLine:
-        return "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(error.Found())
+        return "expected a CPU line, A0 to A19 or D0 to " + DataLineText(error.DataLines() - 1) + ", after \"=\", "
+             + Found(error.Found())
              + (error.CapitalLine().empty() ? std::string() : "; lines are written in capitals: " + error.CapitalLine());
     case Expected::PinOnce:
         return "expected each pin once, but pin " + std::to_string(error.Pin()) + " is already wired on line "
