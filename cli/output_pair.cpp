@@ -15,6 +15,8 @@ namespace {
 
 using std::filesystem::perms;
 
+const std::string Nothing = "\nnothing was written";
+
 // A name beside `target` that no file has yet, for its temporary file.
 std::filesystem::path FreeNameBeside(const std::filesystem::path& target)
 {
@@ -43,7 +45,8 @@ std::optional<perms> KeptPermissions(const std::filesystem::path& target)
     const perms kept = status.permissions();
     if ((kept & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none)
         throw Failure(UserErrorText(UserError::WriteFailed(
-            target, FileReason{FileReason::Cause::System, std::make_error_code(std::errc::permission_denied)})));
+                          target, FileReason{FileReason::Cause::System, std::make_error_code(std::errc::permission_denied)}))
+                      + Nothing);
     return kept;
 }
 
@@ -76,17 +79,17 @@ void WriteOutputPair(const std::array<PairedOutput, 2>& outputs)
         } catch (const UserError& failure) {
             discard();
             // The temporary file's name means nothing to the user: the output's does.
-            throw Failure(UserErrorText(UserError::WriteFailed(outputs[k].Path, failure.Reason())));
+            throw Failure(UserErrorText(UserError::WriteFailed(outputs[k].Path, failure.Reason())) + Nothing);
         } catch (const std::bad_alloc&) {
             discard();
-            throw Failure("cannot write " + Quoted(outputs[k].Path) + ": there is not enough memory");
+            throw Failure("cannot write " + Quoted(outputs[k].Path) + ": there is not enough memory" + Nothing);
         } catch (...) {
             discard();
             throw;
         }
         if (error) {
             discard();
-            throw Failure("cannot write " + Quoted(outputs[k].Path) + ": " + SystemReason(error));
+            throw Failure("cannot write " + Quoted(outputs[k].Path) + ": " + SystemReason(error) + Nothing);
         }
     }
     for (std::size_t k = 0; k < outputs.size(); ++k) {
@@ -97,7 +100,7 @@ void WriteOutputPair(const std::array<PairedOutput, 2>& outputs)
         discard();
         std::string message = "cannot write " + Quoted(outputs[k].Path) + ": " + SystemReason(error);
         if (k == 0)
-            throw Failure(message + "\nnothing was written");
+            throw Failure(message + Nothing);
         throw Failure(message + "\n" + outputs[0].Role + " " + Quoted(outputs[0].Path) + " was written, but "
                       + outputs[1].Role + " was not");
     }

@@ -143,11 +143,13 @@ std::optional<std::string> SplitOutputsProblem(const SplitOptions& options)
     for (const std::filesystem::path* output : {&options.LowOutput, &options.HighOutput})
         if (std::optional<std::string> problem = reads.OutputProblem(*output))
             return problem;
+    // Either may not exist yet: then their names tell.
     std::error_code error;
-    const bool same = std::filesystem::equivalent(options.LowOutput, options.HighOutput, error)
-                   || std::filesystem::weakly_canonical(options.LowOutput, error)
-                          == std::filesystem::weakly_canonical(options.HighOutput, error);
-    if (same)
+    const auto where = [&error](const std::filesystem::path& path) {
+        return std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+    };
+    if (std::filesystem::equivalent(options.LowOutput, options.HighOutput, error)
+        || where(options.LowOutput) == where(options.HighOutput))
         return "--low-output and --high-output both name " + Quoted(options.HighOutput)
              + "; give each chip a file of its own";
     return std::nullopt;
