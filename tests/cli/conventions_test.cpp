@@ -55,7 +55,8 @@ TEST_F(ConventionsTest, TheProgramFileCarriesItsVersionAndIcon)
 TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"--help"}, {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe"}},
+        {{"--help"},
+         {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe", "split", "merge"}},
         {{"remap", "--help"},
          {"Usage: romwire-cli remap [OPTIONS] INPUT...", "--wiring FILE", "--pin PIN=LINE", "-o,--output OUTPUT",
           "--output-dir DIR", "--inverse", "--strict", "--any-size"}},
@@ -67,6 +68,14 @@ TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
         {{"probe", "--help"},
          {"Usage: romwire-cli probe [OPTIONS]", "--chip PART REQUIRED", "-o,--output OUTPUT REQUIRED", "--seed N",
           "(default 0)"}},
+        {{"split", "--help"},
+         {"Usage: romwire-cli split [OPTIONS] IMAGE", "--byte-order big|little", "--low-wiring FILE",
+          "--low-pin PIN=LINE", "--high-wiring FILE", "--high-pin PIN=LINE", "--low-output OUTPUT REQUIRED",
+          "--high-output OUTPUT REQUIRED", "--chip PART", "--fill-to PART", "--repeat", "--strict",
+          "(A0..A19, D0..D15)", "A0 is CPU A1 on a"}},
+        {{"merge", "--help"},
+         {"Usage: romwire-cli merge [OPTIONS]", "--byte-order big|little", "--low-chip-image FILE REQUIRED",
+          "--high-chip-image FILE REQUIRED", "-o,--output OUTPUT REQUIRED", "--low-wiring FILE", "--high-pin"}},
     };
     for (const auto& [args, texts] : cases) {
         const CliRun run = Run(args);
