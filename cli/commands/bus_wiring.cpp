@@ -30,18 +30,15 @@ Wiring AddressPart(const Wiring& wiring, const ChipPinout& chip)
     return part;
 }
 
+// The line before the lines that are not one-to-one.
 std::string Heading(OneToOneRule rule)
 {
-    switch (rule) {
-    case OneToOneRule::Warn:
-        return "the wirings are not one-to-one on the 16-bit bus, so the outputs lose bytes or bits (--strict "
-               "refuses such wirings):";
-    case OneToOneRule::Refuse:
-        return "the wirings are not one-to-one on the 16-bit bus, which --strict refuses:";
-    case OneToOneRule::NeedForInverse:
-        break;
-    }
-    return "merge undoes the wirings, so it needs them one-to-one, and they are not one-to-one on the 16-bit bus:";
+    const std::string notOneToOne = "not one-to-one on the 16-bit bus";
+    if (rule == OneToOneRule::NeedForInverse)
+        return "merge undoes the wirings, so it needs them one-to-one, and they are " + notOneToOne + ":";
+    return "the wirings are " + notOneToOne
+         + (rule == OneToOneRule::Refuse ? ", which --strict refuses:"
+                                         : ", so the outputs lose bytes or bits (--strict refuses such wirings):");
 }
 
 } // namespace

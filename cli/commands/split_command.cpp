@@ -231,60 +231,64 @@ void Merge(const MergeOptions& options)
     WriteOutput(options.Output, image.Size(), [&image](std::size_t from) { return image.Piece(from); });
 }
 
+// The command `name` of `program`, with its help: `about` and `footer`.
+CLI::App& BusCommand(CLI::App& program, const std::string& name, const std::string& about, const std::string& footer)
+{
+    CLI::App* command = program.add_subcommand(name, about);
+    command->footer(footer);
+    return *command;
+}
+
+// A file option that must be given, its value a TYPE.
+void RequiredPath(CLI::App& command, const std::string& name, std::filesystem::path& into, const std::string& type,
+                  const std::string& help)
+{
+    AddPathOption(command, name, into, help)->required()->type_name(type);
+}
+
 } // namespace
 
 Command AddSplitCommand(CLI::App& program)
 {
     auto options = std::make_shared<SplitOptions>();
-    CLI::App* parser = program.add_subcommand(
-        "split", "Write the images to burn into the two 8-bit chips of a 16-bit bus from its word-wide image");
-    parser->footer("Each chip holds half the image; its address lines count words (A0 is CPU A1 on a 68000). A "
-                   "data pin of the high-byte chip that no wiring names takes its own line plus 8 (D0's pin takes "
-                   "D8); a wiring may bring any of D0-D15 to either chip. Example: romwire-cli split game.bin "
-                   "--byte-order big --low-output low.bin --high-output high.bin");
-    AddPathOption(*parser, "IMAGE", options->Image, "The word-wide image, raw bytes; - reads standard input")
-        ->required()
-        ->type_name("IMAGE");
-    options->Bus.AddTo(*parser, "How the image holds each word: big (high byte first, as a 68000 stores it) or "
-                                "little");
-    AddPathOption(*parser, "--low-output", options->LowOutput, "Image to burn into the low-byte chip (D7-D0)")
-        ->required()
-        ->type_name("OUTPUT");
-    AddPathOption(*parser, "--high-output", options->HighOutput, "Image to burn into the high-byte chip (D15-D8)")
-        ->required()
-        ->type_name("OUTPUT");
-    options->FillTo.AddTo(*parser, "--fill-to",
+    CLI::App& parser = BusCommand(
+        program, "split", "Write the images to burn into the two 8-bit chips of a 16-bit bus from its word-wide image",
+        "Each chip holds half the image; its address lines count words (A0 is CPU A1 on a 68000). A data pin of the "
+        "high-byte chip that no wiring names takes its own line plus 8 (D0's pin takes D8); a wiring may bring any "
+        "of D0-D15 to either chip. Example: romwire-cli split game.bin --byte-order big --low-output low.bin "
+        "--high-output high.bin");
+    RequiredPath(parser, "IMAGE", options->Image, "IMAGE", "The word-wide image, raw bytes; - reads standard input");
+    options->Bus.AddTo(parser, "How the image holds each word: big (high byte first, as a 68000 stores it) or little");
+    RequiredPath(parser, "--low-output", options->LowOutput, "OUTPUT", "Image to burn into the low-byte chip (D7-D0)");
+    RequiredPath(parser, "--high-output", options->HighOutput, "OUTPUT",
+                 "Image to burn into the high-byte chip (D15-D8)");
+    options->FillTo.AddTo(parser, "--fill-to",
                           "Put a smaller image into two chips of this bigger part, the rest erased (0xFF)", false);
-    parser->add_flag("--repeat", options->Repeat,
-                     "With --fill-to: fill the rest of the chips with copies of the image, whose size must be a "
-                     "power of two");
-    parser->add_flag("--strict", options->Strict,
-                     "Refuse wirings that are not one-to-one (a CPU line on two pins, or on none) instead of "
-                     "warning");
-    return {parser, [options] { Split(*options); }};
+    parser.add_flag("--repeat", options->Repeat,
+                    "With --fill-to: fill the rest of the chips with copies of the image, whose size must be a "
+                    "power of two");
+    parser.add_flag("--strict", options->Strict,
+                    "Refuse wirings that are not one-to-one (a CPU line on two pins, or on none) instead of warning");
+    return {&parser, [options] { Split(*options); }};
 }
 
 Command AddMergeCommand(CLI::App& program)
 {
     auto options = std::make_shared<MergeOptions>();
-    CLI::App* parser = program.add_subcommand(
-        "merge", "Write the word-wide image that the CPU sees from the dumps of the two 8-bit chips of a 16-bit bus");
-    parser->footer("The inverse of split, with the same wirings, which must be one-to-one. Example: romwire-cli "
-                   "merge --byte-order big --low-chip-image low.bin --high-chip-image high.bin -o game.bin");
-    options->Bus.AddTo(*parser, "How the image written holds each word: big (high byte first, as a 68000 stores "
-                                "it) or little");
-    AddPathOption(*parser, "--low-chip-image", options->LowImage,
-                  "Dump of the low-byte chip (D7-D0); - reads standard input")
-        ->required()
-        ->type_name("FILE");
-    AddPathOption(*parser, "--high-chip-image", options->HighImage,
-                  "Dump of the high-byte chip (D15-D8); - reads standard input")
-        ->required()
-        ->type_name("FILE");
-    AddPathOption(*parser, "-o,--output", options->Output, "The word-wide image to write; - writes standard output")
-        ->required()
-        ->type_name("OUTPUT");
-    return {parser, [options] { Merge(*options); }};
+    CLI::App& parser = BusCommand(
+        program, "merge",
+        "Write the word-wide image that the CPU sees from the dumps of the two 8-bit chips of a 16-bit bus",
+        "The inverse of split, with the same wirings, which must be one-to-one. Example: romwire-cli merge "
+        "--byte-order big --low-chip-image low.bin --high-chip-image high.bin -o game.bin");
+    options->Bus.AddTo(parser,
+                       "How the image written holds each word: big (high byte first, as a 68000 stores it) or little");
+    RequiredPath(parser, "--low-chip-image", options->LowImage, "FILE",
+                 "Dump of the low-byte chip (D7-D0); - reads standard input");
+    RequiredPath(parser, "--high-chip-image", options->HighImage, "FILE",
+                 "Dump of the high-byte chip (D15-D8); - reads standard input");
+    RequiredPath(parser, "-o,--output", options->Output, "OUTPUT",
+                 "The word-wide image to write; - writes standard output");
+    return {&parser, [options] { Merge(*options); }};
 }
 
 } // namespace romwire::cli

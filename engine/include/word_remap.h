@@ -8,9 +8,9 @@
 // time as it is written, and the word-wide image back from the chips' images
 // the same way.
 
-#include "address_bit_map.h"
 #include "byte_order.h"
 #include "line_wiring.h"
+#include "remap_plan.h"
 
 #include <array>
 #include <cstddef>
@@ -45,7 +45,7 @@ public:
 
     // The chip address that the word at word address `word` moves to: bit j
     // is bit choices.AddressSource[j] of it. Only bits 0..19 count.
-    std::uint32_t TargetOf(std::size_t word) const { return targets_(word); }
+    std::uint32_t TargetOf(std::size_t word) const { return targets_.TargetOf(word); }
 
     // The chip's word for the CPU's word `cpuWord`: bit j is bit
     // choices.DataSource[j] of it; an 8-bit chip's is below 256.
@@ -62,7 +62,7 @@ public:
     }
 
     // Whether no two word addresses below 2^20 share a target.
-    bool OneToOne() const { return oneToOne_; }
+    bool OneToOne() const { return targets_.OneToOne(); }
 
     // The CPU's data lines that some native data line of the chip takes.
     std::uint16_t CpuLines() const { return cpuLines_; }
@@ -91,9 +91,10 @@ private:
     // Throws UserError (SetupDoesNotFit) when a word of `words` leaves them.
     void CheckFits(std::size_t words) const;
 
-    AddressBitMap targets_; // each word address's target
-    AddressBitMap sources_; // for a one-to-one plan, each target's word address
-    bool oneToOne_ = false;
+    // The moves of the words alone, as a byte remap moves bytes; and for a
+    // one-to-one plan their inverse, which gives each target's word address.
+    RemapPlan targets_;
+    RemapPlan sources_;
     std::size_t chipBytes_ = 1;
     ByteOrder imageOrder_;
     ByteOrder chipOrder_;

@@ -3,7 +3,7 @@
 #include "user_error.h"
 
 #include <algorithm>
-#include <bitset>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -11,28 +11,35 @@ namespace romwire {
 
 namespace {
 
-constexpr std::size_t Block = AddressBitMap::HalfValues;
+// The address columns of `choices`, with the data lines of a byte remap,
+// which a word plan does not use.
+LineWiring AddressPart(const LineWiring& choices)
+{
+    LineWiring part = NativeWiring(AddressLineLimit);
+    part.AddressLineCount = choices.AddressLineCount;
+    part.AddressSource = choices.AddressSource;
+    return part;
+}
+
+// For one-to-one columns, the columns that undo them: column `line` takes
+// the column that took line `line`. Otherwise the chip's own, unused.
+LineWiring InverseAddressPart(const LineWiring& choices, bool oneToOne)
+{
+    LineWiring inverse = NativeWiring(AddressLineLimit);
+    if (oneToOne)
+        for (std::size_t j = 0; j < choices.AddressSource.size(); ++j)
+            inverse.AddressSource[std::size_t(choices.AddressSource[j])] = int(j);
+    return inverse;
+}
 
 } // namespace
 
 WordRemapPlan::WordRemapPlan(const LineWiring& choices, ByteOrder imageOrder, ByteOrder chipOrder)
-    : imageOrder_(imageOrder), chipOrder_(chipOrder)
+    : targets_(AddressPart(choices)), sources_(InverseAddressPart(choices, targets_.OneToOne())),
+      imageOrder_(imageOrder), chipOrder_(chipOrder)
 {
-    if (choices.AddressLineCount != AddressLineLimit
-        || (choices.DataLineCount != DataLineLimit && choices.DataLineCount != WordDataLines))
-        throw std::out_of_range("a word remap takes a line for every address column and 8 or 16 data lines");
-    std::bitset<AddressLineLimit> taken;
-    for (std::size_t j = 0; j < choices.AddressSource.size(); ++j) {
-        const int line = choices.AddressSource[j];
-        if (line < 0 || line >= AddressLineLimit)
-            throw std::out_of_range("address line " + std::to_string(line) + " out of range");
-        targets_.Add(line, std::uint32_t{1} << j);
-        taken.set(std::size_t(line));
-    }
-    oneToOne_ = taken.all();
-    if (oneToOne_)
-        for (std::size_t j = 0; j < choices.AddressSource.size(); ++j)
-            sources_.Add(int(j), std::uint32_t{1} << choices.AddressSource[j]);
+    if (choices.DataLineCount != DataLineLimit && choices.DataLineCount != WordDataLines)
+        throw std::out_of_range("a word remap takes 8 or 16 data lines");
     chipBytes_ = std::size_t(choices.DataLineCount) / 8;
     for (std::size_t j = 0; j < std::size_t(choices.DataLineCount); ++j) {
         const int line = choices.DataSource[j];
@@ -77,9 +84,8 @@ std::uint16_t WordRemapPlan::ChipWord(const std::uint8_t* at) const
 
 void WordRemapPlan::CheckFits(std::size_t words) const
 {
-    for (std::size_t word = 0; word < words; ++word)
-        if (TargetOf(word) >= words)
-            throw UserError::DoesNotFit({word, TargetOf(word), words});
+    if (const std::optional<std::size_t> outside = targets_.FirstAddressOutside(words))
+        throw UserError::DoesNotFit({*outside, TargetOf(*outside), words});
 }
 
 std::vector<std::uint8_t> WordRemapPlan::Split(std::span<const std::uint8_t> image) const
@@ -116,17 +122,12 @@ std::span<const std::uint8_t> WordSplitOutput::Piece(std::size_t from)
     const std::span<std::uint8_t> piece = std::span(held_).first(std::min(held_.size(), size_ - from));
     const std::uint8_t* in = image_.data();
     std::uint8_t* out = piece.data();
-    // Each target of the piece gathers the word that moves to it; a block
-    // of targets shares the high half of its source.
+    // Each target of the piece gathers the word that moves to it.
     const std::size_t first = from / bytes;
     const std::size_t end = first + piece.size() / bytes;
-    for (std::size_t target = first; target < end;) {
-        const std::uint32_t high = plan_.sources_.High(target);
-        const std::size_t blockEnd = std::min(end, (target / Block + 1) * Block);
-        for (; target < blockEnd; ++target) {
-            const std::size_t word = high | plan_.sources_.Low(target);
-            plan_.PutChipWord(out + (target - first) * bytes, plan_.ChipWordOf(plan_.ImageWord(in + 2 * word)));
-        }
+    for (std::size_t target = first; target < end; ++target) {
+        const std::size_t word = plan_.sources_.TargetOf(target);
+        plan_.PutChipWord(out + (target - first) * bytes, plan_.ChipWordOf(plan_.ImageWord(in + 2 * word)));
     }
     return piece;
 }
