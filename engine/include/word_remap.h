@@ -91,10 +91,8 @@ private:
     // Throws UserError (SetupDoesNotFit) when a word of `words` leaves them.
     void CheckFits(std::size_t words) const;
 
-    // The moves of the words alone, as a byte remap moves bytes; and for a
-    // one-to-one plan their inverse, which gives each target's word address.
+    // The moves of the words alone, as a byte remap moves bytes.
     RemapPlan targets_;
-    RemapPlan sources_;
     std::size_t chipBytes_ = 1;
     ByteOrder imageOrder_;
     ByteOrder chipOrder_;
@@ -104,27 +102,31 @@ private:
 };
 
 // One chip's image of a word-wide image, made a piece at a time as it is
-// written. A one-to-one plan gathers each piece from the image; any other
-// makes the whole chip image first.
+// written. The chip's word for each CPU word is worked out first, in one
+// pass and memory of the chip's size; the words are then moved as
+// RemapOutput moves bytes.
 class WordSplitOutput {
 public:
-    // Throws what WordRemapPlan::Split throws, or std::bad_alloc. `image`
-    // must outlive the output.
+    // Throws what WordRemapPlan::Split throws, or std::bad_alloc.
     WordSplitOutput(const WordRemapPlan& plan, std::span<const std::uint8_t> image);
 
     // The output's length, WordRemapPlan::ChipSize of the image's.
     std::size_t Size() const { return size_; }
 
     // Bytes of WordRemapPlan::Split(image) from `from` on, where the previous
-    // piece ended (0 for the first) and below Size(): at least one, at most
-    // PieceSize for a one-to-one plan. They stay valid until the next call.
+    // piece ended (0 for the first) and below Size(): at least one, and at
+    // most PieceSize times ChipBytesPerWord for a one-to-one plan. They stay
+    // valid until the next call.
     std::span<const std::uint8_t> Piece(std::size_t from);
 
 private:
     WordRemapPlan plan_;
-    std::span<const std::uint8_t> image_;
     std::size_t size_ = 0;
-    std::vector<std::uint8_t> held_; // the piece gathered last, or the whole chip image
+    // For each byte of a chip word, low byte first: that byte of the chip's
+    // word for every CPU word, at the CPU word's address; and its moves.
+    std::vector<std::vector<std::uint8_t>> lanes_;
+    std::vector<RemapOutput> moved_;
+    std::vector<std::uint8_t> held_; // a 16-bit chip's piece, its two bytes interleaved
 };
 
 // The word-wide image that the CPU reads from the chips of one bus, made a

@@ -21,22 +21,10 @@ LineWiring AddressPart(const LineWiring& choices)
     return part;
 }
 
-// For one-to-one columns, the columns that undo them: column `line` takes
-// the column that took line `line`. Otherwise the chip's own, unused.
-LineWiring InverseAddressPart(const LineWiring& choices, bool oneToOne)
-{
-    LineWiring inverse = NativeWiring(AddressLineLimit);
-    if (oneToOne)
-        for (std::size_t j = 0; j < choices.AddressSource.size(); ++j)
-            inverse.AddressSource[std::size_t(choices.AddressSource[j])] = int(j);
-    return inverse;
-}
-
 } // namespace
 
 WordRemapPlan::WordRemapPlan(const LineWiring& choices, ByteOrder imageOrder, ByteOrder chipOrder)
-    : targets_(AddressPart(choices)), sources_(InverseAddressPart(choices, targets_.OneToOne())),
-      imageOrder_(imageOrder), chipOrder_(chipOrder)
+    : targets_(AddressPart(choices)), imageOrder_(imageOrder), chipOrder_(chipOrder)
 {
     if (choices.DataLineCount != DataLineLimit && choices.DataLineCount != WordDataLines)
         throw std::out_of_range("a word remap takes 8 or 16 data lines");
@@ -90,46 +78,52 @@ void WordRemapPlan::CheckFits(std::size_t words) const
 
 std::vector<std::uint8_t> WordRemapPlan::Split(std::span<const std::uint8_t> image) const
 {
-    if (image.size() % 2 != 0)
-        throw std::invalid_argument("a word-wide image holds whole words");
-    const std::size_t words = image.size() / 2;
-    CheckFits(words);
-    std::vector<std::uint8_t> chip(ChipSize(image.size()), 0);
-    // Ascending, so that where addresses meet the highest one's word stays.
-    for (std::size_t word = 0; word < words; ++word)
-        PutChipWord(chip.data() + TargetOf(word) * chipBytes_, ChipWordOf(ImageWord(image.data() + 2 * word)));
+    WordSplitOutput output(*this, image);
+    std::vector<std::uint8_t> chip;
+    chip.reserve(output.Size());
+    while (chip.size() < output.Size()) {
+        const std::span<const std::uint8_t> piece = output.Piece(chip.size());
+        chip.insert(chip.end(), piece.begin(), piece.end());
+    }
     return chip;
 }
 
 WordSplitOutput::WordSplitOutput(const WordRemapPlan& plan, std::span<const std::uint8_t> image)
-    : plan_(plan), image_(image), size_(plan.ChipSize(image.size()))
+    : plan_(plan), size_(plan.ChipSize(image.size()))
 {
-    if (plan.OneToOne()) {
-        if (image.size() % 2 != 0)
-            throw std::invalid_argument("a word-wide image holds whole words");
-        plan.CheckFits(image.size() / 2);
-        held_.resize(std::min(size_, WordRemapPlan::PieceSize));
-    } else {
-        held_ = plan.Split(image);
-    }
+    if (image.size() % 2 != 0)
+        throw std::invalid_argument("a word-wide image holds whole words");
+    const std::size_t words = image.size() / 2;
+    lanes_.assign(plan.chipBytes_, std::vector<std::uint8_t>(words));
+    const std::uint8_t* in = image.data();
+    const std::size_t low = plan.ImageLowByte();
+    const auto& toChip = plan.toChip_;
+    std::uint8_t* first = lanes_[0].data();
+    if (lanes_.size() == 1)
+        for (std::size_t word = 0; word < words; ++word)
+            first[word] = std::uint8_t(toChip[0][in[2 * word + low]] | toChip[1][in[2 * word + 1 - low]]);
+    else
+        for (std::size_t word = 0; word < words; ++word) {
+            const std::uint16_t chip = plan.ChipWordOf(plan.ImageWord(in + 2 * word));
+            first[word] = std::uint8_t(chip);
+            lanes_[1][word] = std::uint8_t(chip >> 8);
+        }
+    moved_.reserve(lanes_.size());
+    for (const std::vector<std::uint8_t>& lane : lanes_)
+        moved_.emplace_back(plan.targets_, lane);
 }
 
 std::span<const std::uint8_t> WordSplitOutput::Piece(std::size_t from)
 {
-    if (!plan_.OneToOne())
-        return std::span<const std::uint8_t>(held_).subspan(from);
-    const std::size_t bytes = plan_.chipBytes_;
-    const std::span<std::uint8_t> piece = std::span(held_).first(std::min(held_.size(), size_ - from));
-    const std::uint8_t* in = image_.data();
-    std::uint8_t* out = piece.data();
-    // Each target of the piece gathers the word that moves to it.
-    const std::size_t first = from / bytes;
-    const std::size_t end = first + piece.size() / bytes;
-    for (std::size_t target = first; target < end; ++target) {
-        const std::size_t word = plan_.sources_.TargetOf(target);
-        plan_.PutChipWord(out + (target - first) * bytes, plan_.ChipWordOf(plan_.ImageWord(in + 2 * word)));
-    }
-    return piece;
+    if (moved_.size() == 1)
+        return moved_[0].Piece(from);
+    // Each lane's moves give as many words from the same place.
+    const std::span<const std::uint8_t> low = moved_[0].Piece(from / 2);
+    const std::span<const std::uint8_t> high = moved_[1].Piece(from / 2);
+    held_.resize(2 * low.size());
+    for (std::size_t word = 0; word < low.size(); ++word)
+        plan_.PutChipWord(held_.data() + 2 * word, std::uint16_t(low[word] | high[word] << 8));
+    return held_;
 }
 
 WordMergeOutput::WordMergeOutput(std::span<const WordRemapPlan> plans,
