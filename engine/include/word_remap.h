@@ -109,6 +109,11 @@ class WordSplitOutput {
 public:
     // Throws what WordRemapPlan::Split throws, or std::bad_alloc.
     WordSplitOutput(const WordRemapPlan& plan, std::span<const std::uint8_t> image);
+    // A copy's moves would read the original's lanes.
+    WordSplitOutput(const WordSplitOutput&) = delete;
+    WordSplitOutput& operator=(const WordSplitOutput&) = delete;
+    WordSplitOutput(WordSplitOutput&&) = default;
+    WordSplitOutput& operator=(WordSplitOutput&&) = default;
 
     // The output's length, WordRemapPlan::ChipSize of the image's.
     std::size_t Size() const { return size_; }
