@@ -76,8 +76,8 @@ Wiring WiringOptions::Resolve() const
         const PinAssignment assignment = ParsePinAssignment(text, dataLines_);
         const auto [earlier, first] = given.emplace(assignment.Pin, text);
         if (!first)
-            throw Failure("pin " + std::to_string(assignment.Pin) + " is given twice with " + pinOption_ + ", as " + earlier->second
-                              + " and " + text,
+            throw Failure("pin " + std::to_string(assignment.Pin) + " is given twice with " + pinOption_ + ", as "
+                              + earlier->second + " and " + text,
                           ExitUsage);
         wiring.Connect(assignment.Pin, assignment.Line);
     }

@@ -78,7 +78,8 @@ std::optional<std::vector<LineWiring>> BusChoices(std::span<const LaneChip> chip
     for (std::size_t line = 0; line < pinsOf.size(); ++line)
         if (pinsOf[line].size() != 1)
             problems.push_back("  " + DataLineText(int(line)) + " reaches "
-                               + (pinsOf[line].empty() ? std::string("no data pin") : Enumeration(pinsOf[line], "and")));
+                               + (pinsOf[line].empty() ? std::string("no data pin")
+                                                       : Enumeration(pinsOf[line], "and")));
     if (!problems.empty()) {
         std::vector<std::string>& lines = rule == OneToOneRule::Warn ? report.Warnings : report.Errors;
         lines.push_back(Heading(rule));
