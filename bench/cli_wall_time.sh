@@ -9,7 +9,9 @@
 #  - detect on a 1 MiB probe and its read-back through that board, against
 #    the 1 MiB remap, and its peak memory;
 #  - detect on 1 MiB of a real program (the cmake binary) and its read-back
-#    through that board, against the 1 MiB remap.
+#    through that board, against the 1 MiB remap;
+#  - split of a 2 MiB word-wide image into two 1 MiB chips, every pin of both
+#    crossed, against the 1 MiB remap measured beside it, and its peak memory.
 #
 # Usage: bench/cli_wall_time.sh [BUILD_DIR] [RUNS]   (defaults: build 21)
 # CORES=0,1 runs the whole measurement on those cores only (taskset), as on a
@@ -117,4 +119,29 @@ awk -v f="$(median <"$work/batch-few.us")" -v m="$(median <"$work/batch-many.us"
     printf "batch of 300 x 32 KiB:         median %6.2f ms = %.2f x a loop of 300 dd conv=fsync (%.2f ms); target at most 0.5\n", f / 1000, f / c, c / 1000
     printf "batch of 3000 x 32 KiB:        median %6.2f ms = %.2f x the batch of 300; target at most 10.5\n", m / 1000, m / f
     printf "  peak memory %.1f MiB for 300, %.1f MiB for 3000\n", fk / 1024, mk / 1024
+}'
+
+# split of a 2 MiB word-wide image into two 27C080s, each with all 28 pins
+# crossed (the high-byte chip's data pins on D8..D15), beside the 1 MiB remap.
+head -c 2097152 /dev/urandom >"$work/words.bin"
+awk -F= '/=D[0-7]$/ { print $1 "=D" substr($2, 2) + 8; next } { print }' "$wiring" >"$work/high.txt"
+split_words=("$cli" split "$work/words.bin" --byte-order big --low-wiring "$wiring" --high-wiring "$work/high.txt"
+    --low-output "$work/low.bin" --high-output "$work/high.bin")
+"${split_words[@]}" && "${remap[@]}"
+"$cli" merge --byte-order big --low-wiring "$wiring" --high-wiring "$work/high.txt" --low-chip-image "$work/low.bin" \
+    --high-chip-image "$work/high.bin" -o "$work/words-back.bin"
+cmp -s "$work/words.bin" "$work/words-back.bin" || { echo "merge does not give the split image back" >&2; exit 1; }
+for name in split_words remap_beside; do : >"$work/$name.us"; done
+: >"$work/split_words.kib"
+for _ in $(seq "$runs"); do
+    wall "${split_words[@]}" >>"$work/split_words.us"
+    wall "${remap[@]}" >>"$work/remap_beside.us"
+done
+for _ in 1 2 3; do
+    peak "${split_words[@]}" >>"$work/split_words.kib"
+done
+awk -v s="$(median <"$work/split_words.us")" -v r="$(median <"$work/remap_beside.us")" \
+    -v sk="$(median <"$work/split_words.kib")" 'BEGIN {
+    printf "split 2 MiB into two 1 MiB:    median %6.2f ms = %.2f x the 1 MiB remap (%.2f ms); target at most 2.5\n", s / 1000, s / r, r / 1000
+    printf "  peak memory %.1f MiB\n", sk / 1024
 }'

@@ -24,5 +24,7 @@ Command AddShowCommand(CLI::App& program);
 Command AddDetectCommand(CLI::App& program);
 Command AddProbeCommand(CLI::App& program);
 Command AddSumCommand(CLI::App& program);
+Command AddSplitCommand(CLI::App& program);
+Command AddMergeCommand(CLI::App& program);
 
 } // namespace romwire::cli

@@ -15,7 +15,7 @@ namespace {
 // For a fault that no check below names.
 constexpr const char* Unreadable = "the command line cannot be read as it stands";
 
-// "remap, wiring, show, detect, probe and sum", the commands in the order that
+// "remap, wiring, show, detect, probe, split, merge and sum", the commands in the order that
 // --help lists them, joined by `last` before the last one ("and", "or").
 std::string CommandList(const CLI::App& program, std::string_view last)
 {

@@ -26,11 +26,13 @@ struct CommandEntry {
 };
 
 // The commands, in the order that --help lists them.
-constexpr std::array<CommandEntry, 6> Commands = {{{"remap", AddRemapCommand},
+constexpr std::array<CommandEntry, 8> Commands = {{{"remap", AddRemapCommand},
                                                    {"wiring", AddWiringCommand},
                                                    {"show", AddShowCommand},
                                                    {"detect", AddDetectCommand},
                                                    {"probe", AddProbeCommand},
+                                                   {"split", AddSplitCommand},
+                                                   {"merge", AddMergeCommand},
                                                    {"sum", AddSumCommand}}};
 
 // The commands that the parser needs for `words`: only the one that they

@@ -18,17 +18,31 @@ void WiringOptions::AddTo(CLI::App& command)
     AddPathOption(command, "--wiring", file_,
                   "Wiring file: one PIN=LINE a line, # comments; - reads standard input")
         ->type_name("FILE");
-    command
-        .add_option("--pin", pins_,
-                    "CPU line LINE (A0..A19, D0..D7; ~LINE: inverted) reaches package pin PIN; repeatable, "
-                    "overrides the same pin in the wiring file")
+    AddPins(command, "CPU line LINE (A0..A19, D0..D7; ~LINE: inverted) reaches package pin PIN; repeatable, "
+                     "overrides the same pin in the wiring file");
+}
+
+void WiringOptions::AddTo(CLI::App& command, const std::string& prefix, const std::string& chip)
+{
+    pinOption_ = "--" + prefix + "-pin";
+    dataLines_ = PinoutDataLineCapacity;
+    AddPathOption(command, "--" + prefix + "-wiring", file_,
+                  "Wiring file of " + chip + ": one PIN=LINE a line, # comments; - reads standard input")
+        ->type_name("FILE");
+    AddPins(command, "CPU line LINE (A0..A19, D0..D15; ~LINE: inverted) reaches package pin PIN of " + chip
+                         + "; repeatable, overrides the same pin in its wiring file");
+}
+
+void WiringOptions::AddPins(CLI::App& command, const std::string& help)
+{
+    command.add_option(pinOption_, pins_, help)
         ->type_name("PIN=LINE")
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(
-            [](const std::string& text) {
+            [dataLines = dataLines_](const std::string& text) {
                 try {
-                    ParsePinAssignment(text);
+                    ParsePinAssignment(text, dataLines);
                     return std::string();
                 } catch (const WiringTextError& error) {
                     return WiringTextErrorText(error);
@@ -43,13 +57,14 @@ Wiring WiringOptions::Resolve() const
     if (IsStandardStream(file_)) {
         const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, FileKind::WiringFile);
         try {
-            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "");
+            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "",
+                                     dataLines_);
         } catch (const WiringTextError& error) {
             throw Failure(WiringTextErrorText(error));
         }
     } else if (!file_.empty()) {
         try {
-            wiring = ReadWiringFile(file_);
+            wiring = ReadWiringFile(file_, dataLines_);
         } catch (const UserError& error) {
             throw Failure(UserErrorText(error));
         } catch (const WiringTextError& error) {
@@ -58,11 +73,11 @@ Wiring WiringOptions::Resolve() const
     }
     std::map<int, std::string> given;
     for (const std::string& text : pins_) {
-        const PinAssignment assignment = ParsePinAssignment(text);
+        const PinAssignment assignment = ParsePinAssignment(text, dataLines_);
         const auto [earlier, first] = given.emplace(assignment.Pin, text);
         if (!first)
-            throw Failure("pin " + std::to_string(assignment.Pin) + " is given twice with --pin, as " + earlier->second
-                              + " and " + text,
+            throw Failure("pin " + std::to_string(assignment.Pin) + " is given twice with " + pinOption_ + ", as "
+                              + earlier->second + " and " + text,
                           ExitUsage);
         wiring.Connect(assignment.Pin, assignment.Line);
     }

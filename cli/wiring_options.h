@@ -22,6 +22,11 @@ public:
     // PIN=LINE is a usage error, reported by the parser.
     void AddTo(CLI::App& command);
 
+    // The same for one chip of several on a 16-bit bus: --PREFIX-wiring and
+    // --PREFIX-pin, whose lines may be D0 to D15; `chip` says which chip in
+    // the help ("the low-byte chip").
+    void AddTo(CLI::App& command, const std::string& prefix, const std::string& chip);
+
     // The wiring stated: the file's, then each --pin over it. Throws Failure:
     // exit 1 for a wiring file that cannot be read or parsed (naming the
     // file, the line number and what was expected), exit 2 for a pin given
@@ -40,8 +45,12 @@ public:
     Wiring ResolveFor(const ChipPinout* chip, std::string_view chipName) const;
 
 private:
+    void AddPins(CLI::App& command, const std::string& help);
+
     std::filesystem::path file_;
     std::vector<std::string> pins_;
+    std::string pinOption_ = "--pin";
+    int dataLines_ = DataLineLimit;
 };
 
 } // namespace romwire::cli

@@ -56,7 +56,9 @@ TEST_F(ConventionsTest, TheProgramFileCarriesItsVersionAndIcon)
 TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
 {
     const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
-        {{"--help"}, {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe", "sum"}},
+        {{"--help"},
+         {"Usage: romwire-cli COMMAND [OPTIONS]", "remap", "wiring", "show", "detect", "probe", "split", "merge",
+          "sum"}},
         {{"remap", "--help"},
          {"Usage: romwire-cli remap [OPTIONS] INPUT...", "--wiring FILE", "--pin PIN=LINE", "-o,--output OUTPUT",
           "--output-dir DIR", "--inverse", "--strict", "--any-size", "--verbose"}},
@@ -68,6 +70,14 @@ TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
         {{"probe", "--help"},
          {"Usage: romwire-cli probe [OPTIONS]", "--chip PART REQUIRED", "-o,--output OUTPUT REQUIRED", "--seed N",
           "(default 0)"}},
+        {{"split", "--help"},
+         {"Usage: romwire-cli split [OPTIONS] IMAGE", "--byte-order big|little", "--low-wiring FILE",
+          "--low-pin PIN=LINE", "--high-wiring FILE", "--high-pin PIN=LINE", "--low-output OUTPUT REQUIRED",
+          "--high-output OUTPUT REQUIRED", "--chip PART", "--fill-to PART", "--repeat", "--strict",
+          "(A0..A19, D0..D15)", "A0 is CPU A1 on a"}},
+        {{"merge", "--help"},
+         {"Usage: romwire-cli merge [OPTIONS]", "--byte-order big|little", "--low-chip-image FILE REQUIRED",
+          "--high-chip-image FILE REQUIRED", "-o,--output OUTPUT REQUIRED", "--low-wiring FILE", "--high-pin"}},
         {{"sum", "--help"}, {"Usage: romwire-cli sum [OPTIONS] INPUT...", "SIZE SUM16 CRC32 SHA256 NAME"}},
     };
     for (const auto& [args, texts] : cases) {
@@ -97,9 +107,9 @@ TEST_F(ConventionsTest, UsageErrorsSayWhatIsMeantInTheProgramsOwnWords)
 {
     PutImage("game.bin", Size27C010, 2);
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect, probe and sum"},
-        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect, probe and sum"},
-        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect, probe and sum"},
+        {{"remp", "game.bin"}, "\"remp\" is not a command; the commands are remap, wiring, show, detect, probe, split, merge and sum"},
+        {{"help"}, "\"help\" is not a command; the commands are remap, wiring, show, detect, probe, split, merge and sum"},
+        {{"--chip", "27C010"}, "\"--chip\" is not a command; the commands are remap, wiring, show, detect, probe, split, merge and sum"},
         {{"remap", "--wiring", "a.txt", "--wiring", "b.txt", "-o", "chip.bin", "game.bin"},
          "--wiring is given more than once"},
         {{"probe", "--chip", "27C010", "-o", "probe.bin", "--seed"}, "--seed needs a number"},

@@ -338,7 +338,7 @@ TEST_F(ErrorsTest, UsageErrors)
     const std::vector<ErrorCase> cases = {
         {{},
          2,
-         {"romwire-cli: a command is required: remap, wiring, show, detect, probe or sum",
+         {"romwire-cli: a command is required: remap, wiring, show, detect, probe, split, merge or sum",
           "romwire-cli: run 'romwire-cli --help' for the options"}},
         {{"remap", "game.bin"},
          2,

@@ -33,6 +33,9 @@ prepare() {
         probe 27256 6 bank.bin && cat bank.bin bank.bin bank.bin bank.bin >game.bin && cp game.bin chip.bin ;;
     "When no wiring fits")
         probe 27C010 7 game.bin && probe 27C010 8 other.bin ;;
+    "Worked example: two 8-bit chips on a 68000's bus")
+        probe 27C010 9 game.bin && probe 27C010 10 high.bin && cat high.bin >>game.bin && rm high.bin
+        patch game.bin 0 1122334455667788 ;;
     Checksums)
         probe 27C010 1 game.bin ;;
     esac

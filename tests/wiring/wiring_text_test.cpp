@@ -33,6 +33,22 @@ TEST(ParsePinAssignment, ReadsPinAndLineWithBlanksAroundThem)
     }
 }
 
+// A chip on a 16-bit bus takes D8..D15 too, and a wiring file for it as well;
+// D16 is on no bus.
+TEST(ParsePinAssignment, TakesTheDataLinesOfA16BitBusWhenAsked)
+{
+    EXPECT_EQ(ParsePinAssignment("13=D15", 16).Line, D(15));
+    EXPECT_EQ(ParsePinAssignment("13=D8", 16).Line, D(8));
+    EXPECT_EQ(ParseWiringText("13=D9\n14=D0\n", "", 16).Stated(13), D(9));
+    for (std::string_view text : {"13=D16", "13=A20"}) {
+        const std::optional<WiringTextError> error =
+            FailureOf<WiringTextError>([&] { ParsePinAssignment(text, 16); });
+        ASSERT_TRUE(error) << text;
+        EXPECT_EQ(error->What(), WiringTextError::Expected::CpuLine) << text;
+    }
+    EXPECT_TRUE(FailureOf<WiringTextError>([] { ParseWiringText("13=D8\n", "", 8); }));
+}
+
 TEST(ParsePinAssignment, TellsWhatWasExpectedAndWhatWasFound)
 {
     using Expected = WiringTextError::Expected;

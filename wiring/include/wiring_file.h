@@ -19,7 +19,8 @@ inline constexpr std::size_t MaxWiringFileSize = 64 * 1024;
 // non-regular file, unreadable, over MaxWiringFileSize), and
 // WiringTextError with the path as its source and the line number when its
 // text is no wiring.
-Wiring ReadWiringFile(const std::filesystem::path& path);
+// `dataLines` as ParsePinAssignment takes it.
+Wiring ReadWiringFile(const std::filesystem::path& path, int dataLines = DataLineLimit);
 
 // Replaces the file at `path` as a whole with the wiring's text
 // (FormatWiringText) through ReplaceFileAtomically: a file that was there is

@@ -44,6 +44,8 @@ public:
     // "a14=26", the line in capitals ("A14"); empty otherwise.
     const std::string& CapitalLine() const noexcept { return capitalLine_; }
     int Pin() const noexcept { return pin_; }
+    // How many data lines the text could name (8, or 16 on a 16-bit bus).
+    int DataLines() const noexcept { return dataLines_; }
     int EarlierLine() const noexcept { return earlierLine_; }
     // Where: the wiring text's source and line number; empty and 0 for a
     // single PIN=LINE.
@@ -51,7 +53,7 @@ public:
     int LineNumber() const noexcept { return lineNumber_; }
 
 private:
-    friend PinAssignment ParsePinAssignment(std::string_view text);
+    friend PinAssignment ParsePinAssignment(std::string_view text, int dataLines);
 
     Expected expected_;
     std::string found_;
@@ -59,6 +61,7 @@ private:
     std::string capitalLine_;
     int pin_ = 0;
     int earlierLine_ = 0;
+    int dataLines_ = DataLineLimit;
     std::string source_;
     int lineNumber_ = 0;
 };
@@ -71,15 +74,17 @@ private:
 // numbers outside the package are left for WiringErrors to name; a line in
 // lower case ("a5") is no line. Throws WiringTextError with what was
 // expected and what was found, for a reversed pair such as "A5=7" the text
-// of its pin, and for a line in lower case the line in capitals.
-PinAssignment ParsePinAssignment(std::string_view text);
+// of its pin, and for a line in lower case the line in capitals. A chip on a
+// 16-bit bus takes data lines up to D15: `dataLines` 16.
+PinAssignment ParsePinAssignment(std::string_view text, int dataLines = DataLineLimit);
 
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end
 // of a line are ignored; "\r\n" line ends and a UTF-8 byte-order mark at the
 // start, as some editors save them, are accepted. A pin may be given once.
 // Throws WiringTextError with `source` and the line number; `source` is the
 // file's name in UTF-8, or empty for a text read from standard input.
-Wiring ParseWiringText(std::string_view text, std::string_view source);
+// `dataLines` as ParsePinAssignment takes it.
+Wiring ParseWiringText(std::string_view text, std::string_view source, int dataLines = DataLineLimit);
 
 // Text that ParseWiringText reads back as `wiring`: a comment line, then one
 // line per stated pin in ascending pin order.

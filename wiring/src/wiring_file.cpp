@@ -11,11 +11,11 @@
 
 namespace romwire {
 
-Wiring ReadWiringFile(const std::filesystem::path& path)
+Wiring ReadWiringFile(const std::filesystem::path& path, int dataLines)
 {
     const std::vector<std::uint8_t> bytes = ReadWholeFile(path, MaxWiringFileSize, FileKind::WiringFile);
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    return ParseWiringText(text, PathToUtf8(path));
+    return ParseWiringText(text, PathToUtf8(path), dataLines);
 }
 
 void WriteWiringFile(const std::filesystem::path& path, const Wiring& wiring)

@@ -35,8 +35,9 @@ std::optional<int> Decimal(std::string_view digits, std::size_t maxDigits)
     return value;
 }
 
-// "A0".."A19" or "D0".."D7", exactly as the pin boxes write them.
-std::optional<CpuLine> ParseCpuLine(std::string_view text)
+// "A0".."A19" or "D0" to the last of `dataLines`, exactly as the pin boxes
+// write them.
+std::optional<CpuLine> ParseCpuLine(std::string_view text, int dataLines)
 {
     if (text.size() < 2 || (text[0] != 'A' && text[0] != 'D'))
         return std::nullopt;
@@ -45,17 +46,17 @@ std::optional<CpuLine> ParseCpuLine(std::string_view text)
         return std::nullopt;
     const std::optional<int> number = Decimal(digits, 2);
     const bool address = text[0] == 'A';
-    if (!number || *number >= (address ? AddressLineLimit : DataLineLimit))
+    if (!number || *number >= (address ? AddressLineLimit : dataLines))
         return std::nullopt;
     return CpuLine{address ? LineKind::Address : LineKind::Data, *number};
 }
 
 // A CPU line, or "~" right before one for a line that reaches its pin
 // inverted.
-std::optional<CpuLine> ParseWiredLine(std::string_view text)
+std::optional<CpuLine> ParseWiredLine(std::string_view text, int dataLines)
 {
     const bool inverted = text.starts_with('~');
-    std::optional<CpuLine> line = ParseCpuLine(inverted ? text.substr(1) : text);
+    std::optional<CpuLine> line = ParseCpuLine(inverted ? text.substr(1) : text, dataLines);
     if (line)
         line->Inverted = inverted;
     return line;
@@ -63,14 +64,14 @@ std::optional<CpuLine> ParseWiredLine(std::string_view text)
 
 // `text` as a line of ParseWiredLine once its letter is a capital, for "a5"
 // or "~a5"; empty for any other text.
-std::string CapitalLine(std::string_view text)
+std::string CapitalLine(std::string_view text, int dataLines)
 {
     const std::size_t letter = text.starts_with('~') ? 1 : 0;
     if (text.size() <= letter || (text[letter] != 'a' && text[letter] != 'd'))
         return {};
     std::string capital(text);
     capital[letter] = static_cast<char>(capital[letter] - 'a' + 'A');
-    return ParseWiredLine(capital) ? capital : std::string();
+    return ParseWiredLine(capital, dataLines) ? capital : std::string();
 }
 
 } // namespace
@@ -96,7 +97,7 @@ WiringTextError WiringTextError::At(std::string_view source, int lineNumber) con
     return error;
 }
 
-PinAssignment ParsePinAssignment(std::string_view text)
+PinAssignment ParsePinAssignment(std::string_view text, int dataLines)
 {
     using Expected = WiringTextError::Expected;
     const std::string_view whole = Trim(text);
@@ -108,22 +109,23 @@ PinAssignment ParsePinAssignment(std::string_view text)
     const std::optional<int> pin = Decimal(pinText, MaxPinDigits);
     if (!pin) {
         WiringTextError error(Expected::PinNumber, std::string(pinText));
-        error.capitalLine_ = CapitalLine(pinText);
+        error.capitalLine_ = CapitalLine(pinText, dataLines);
         // "A5=7": the two parts the wrong way round.
-        if ((ParseWiredLine(pinText) || !error.capitalLine_.empty()) && Decimal(lineText, MaxPinDigits))
+        if ((ParseWiredLine(pinText, dataLines) || !error.capitalLine_.empty()) && Decimal(lineText, MaxPinDigits))
             error.reversedPin_ = lineText;
         throw error;
     }
-    const std::optional<CpuLine> line = ParseWiredLine(lineText);
+    const std::optional<CpuLine> line = ParseWiredLine(lineText, dataLines);
     if (!line) {
         WiringTextError error(Expected::CpuLine, std::string(lineText));
-        error.capitalLine_ = CapitalLine(lineText);
+        error.capitalLine_ = CapitalLine(lineText, dataLines);
+        error.dataLines_ = dataLines;
         throw error;
     }
     return {*pin, *line};
 }
 
-Wiring ParseWiringText(std::string_view text, std::string_view source)
+Wiring ParseWiringText(std::string_view text, std::string_view source, int dataLines)
 {
     constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
     if (text.starts_with(ByteOrderMark))
@@ -142,7 +144,7 @@ Wiring ParseWiringText(std::string_view text, std::string_view source)
             continue;
         PinAssignment assignment{};
         try {
-            assignment = ParsePinAssignment(line);
+            assignment = ParsePinAssignment(line, dataLines);
         } catch (const WiringTextError& error) {
             throw error.At(source, lineNumber);
         }

@@ -69,7 +69,7 @@ std::string Expectation(const WiringTextError& error)
         return text;
     }
     case Expected::CpuLine:
-        return "expected a CPU line, A0 to A19 or D0 to D7, "
+        return "expected a CPU line, A0 to A19 or D0 to " + DataLineText(error.DataLines() - 1) + ", "
              + std::string(error.Found().starts_with('~') ? "right after \"~\", " : "after \"=\", ")
              + Found(error.Found())
              + (error.CapitalLine().empty() ? std::string() : "; lines are written in capitals: " + error.CapitalLine());
