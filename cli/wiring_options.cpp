@@ -29,7 +29,7 @@ void WiringOptions::AddTo(CLI::App& command, const std::string& prefix, const st
     AddPathOption(command, "--" + prefix + "-wiring", file_,
                   "Wiring file of " + chip + ": one PIN=LINE a line, # comments; - reads standard input")
         ->type_name("FILE");
-    AddPins(command, "CPU line LINE (A0..A19, D0..D15; ~LINE: inverted) reaches package pin PIN of " + chip
+    AddPins(command, "CPU line LINE (A0..A19, D0..D15) reaches package pin PIN of " + chip
                          + "; repeatable, overrides the same pin in its wiring file");
 }
 
