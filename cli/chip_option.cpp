@@ -11,6 +11,8 @@ std::string PartNumbersText()
     std::vector<std::string> names;
     for (const ChipPinout& chip : ChipPinouts)
         names.emplace_back(PinoutName(chip));
+    for (const ChipPinout& chip : WordChipPinouts)
+        names.emplace_back(PinoutName(chip));
     return Enumeration(names, "or");
 }
 

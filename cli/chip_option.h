@@ -12,7 +12,8 @@
 
 namespace romwire::cli {
 
-// "2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040 or 27C080".
+// "2716, 2732, ..., 27C080, 27C1024, ... or 27C322": the 8-bit chips, then
+// the 16-bit ones.
 std::string PartNumbersText();
 
 class ChipOption {

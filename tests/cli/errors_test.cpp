@@ -102,7 +102,7 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
          {"romwire-cli: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
         {{"wiring", "--chip", "27C010", "--pin", "16=A1"}, 1, {"romwire-cli: pin 16 is GND on the 27C010"}},
         {{"wiring", "--chip", "27512", "--pin", "22=A1"}, 1, {"romwire-cli: pin 22 is /OE/VPP on the 27512"}},
-        {{"wiring", "--pin", "33=A1"}, 1, {"romwire-cli: pin 33 is on no chip: the largest package has pins 1 to 32"}},
+        {{"wiring", "--pin", "43=A1"}, 1, {"romwire-cli: pin 43 is on no chip: the largest package has pins 1 to 42"}},
     };
     for (const ErrorCase& c : cases)
         Check(c);
@@ -348,7 +348,7 @@ TEST_F(ErrorsTest, UsageErrors)
          {"romwire-cli: --pin: expected PIN=LINE, such as 12=A1, found \"5A7\""}},
         {{"remap", "--pin", "5=A20", "-o", "new.bin", "game.bin"},
          2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"A20\""}},
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"A20\""}},
         {{"remap", "--pin", "5=A7", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: pin 5 is given twice with --pin, as 5=A7 and 5=A6"}},
@@ -358,8 +358,8 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"show"}, 2, {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli show --help' for the options"}},
         {{"show", "--chip", "27C050"},
          2,
-         {"romwire-cli: --chip: expected 2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040 or 27C080 (or a "
-          "27C name of the same pinout, such as 27C256), found \"27C050\""}},
+         {"romwire-cli: --chip: expected 2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040, 27C080, "
+          "27C1024, 27C2048, 27C400, 27C4096, 27C800, 27C160 or 27C322 (or a 27C name of the same pinout, such as 27C256), found \"27C050\""}},
         {{"detect"},
          2,
          {"romwire-cli: --cpu-image is required", "romwire-cli: run 'romwire-cli detect --help' for the options"}},
@@ -417,7 +417,7 @@ TEST_F(ErrorsTest, FilesQuotedChipsAsGivenAndHintsAtSlips)
          {"romwire-cli: --pin: expected a pin number before \"=\", found \"a14\"; pins come first: 26=A14"}},
         {{"wiring", "--pin", "26=a14"},
          2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"a14\"; lines are "
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"a14\"; lines are "
           "written in capitals: A14"}},
         {{"remap", "--wiring", "26=A14", "-o", "new.bin", "27256.bin"},
          2,

@@ -14,7 +14,7 @@ namespace romwire {
 
 enum class LineKind { Address, Data };
 
-// A CPU line: address line A0..A19 or data line D0..D7.
+// A CPU line: address line A0..A19 or data line D0..D15.
 struct CpuLine {
     LineKind Kind;
     int Number;

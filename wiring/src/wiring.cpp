@@ -44,11 +44,12 @@ Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
         throw std::invalid_argument("only a one-to-one wiring that the chip allows can be inverted");
 
     // Pin p with native line N carries CPU line L; undoing it, the pin whose
-    // native line is L must carry N. Lines are indexed A0..A19, D0..D7.
+    // native line is L must carry N. Lines are indexed A0..A20, D0..D15.
     const auto index = [](CpuLine line) {
-        return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number : AddressLineLimit + line.Number);
+        return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number
+                                                                       : PinoutAddressLineCapacity + line.Number);
     };
-    std::array<int, AddressLineLimit + DataLineLimit> pinOfNative{};
+    std::array<int, PinoutAddressLineCapacity + PinoutDataLineCapacity> pinOfNative{};
     for (int pin = 1; pin <= chip.PinCount; ++pin)
         if (const auto native = NativeLineOfPin(pin, chip))
             pinOfNative[index(*native)] = pin;

@@ -35,7 +35,7 @@ std::optional<int> Decimal(std::string_view digits, std::size_t maxDigits)
     return value;
 }
 
-// "A0".."A19" or "D0".."D7", exactly as the pin boxes write them.
+// "A0".."A19" or "D0".."D15", exactly as the pin boxes write them.
 std::optional<CpuLine> ParseCpuLine(std::string_view text)
 {
     if (text.size() < 2 || (text[0] != 'A' && text[0] != 'D'))
@@ -45,7 +45,7 @@ std::optional<CpuLine> ParseCpuLine(std::string_view text)
         return std::nullopt;
     const std::optional<int> number = Decimal(digits, 2);
     const bool address = text[0] == 'A';
-    if (!number || *number >= (address ? AddressLineLimit : DataLineLimit))
+    if (!number || *number >= (address ? AddressLineLimit : PinoutDataLineCapacity))
         return std::nullopt;
     return CpuLine{address ? LineKind::Address : LineKind::Data, *number};
 }

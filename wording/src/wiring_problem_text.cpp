@@ -69,7 +69,7 @@ std::string Expectation(const WiringTextError& error)
         return text;
     }
     case Expected::CpuLine:
-        return "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", " + Found(error.Found())
+        return "expected a CPU line, A0 to A19 or D0 to D15, after \"=\", " + Found(error.Found())
              + (error.CapitalLine().empty() ? std::string() : "; lines are written in capitals: " + error.CapitalLine());
     case Expected::PinOnce:
         return "expected each pin once, but pin " + std::to_string(error.Pin()) + " is already wired on line "
@@ -101,7 +101,7 @@ std::string WiringErrorTextFor(const WiringError& error, std::string_view chipNa
              + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip, chipName) + " has")
              + " address lines A0 to " + AddressLineText(chip.AddressLineCount - 1) + " only";
     case Problem::DataBeyondChip:
-        return pin + " cannot take " + line + ": the data lines are D0 to D7";
+        return pin + " cannot take " + line + ": the data lines are D0 to " + DataLineText(chip.DataLineCount - 1);
     }
     return pin + " is not on the " + std::to_string(chip.PinCount) + "-pin package, whose pins are 1 to "
          + std::to_string(chip.PinCount);
