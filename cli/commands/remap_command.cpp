@@ -32,6 +32,7 @@ struct RemapOptions {
     bool Inverse = false;
     bool Strict = false;
     bool AnySize = false;
+    bool Banks = false;
 };
 
 // A byte as --pad takes it: 0 to 255, or 0x00 to 0xFF.
@@ -87,6 +88,8 @@ void Remap(const RemapOptions& options)
         throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
+    if (options.Banks && (options.Output.empty() || options.Output == "-"))
+        throw Failure("--banks names its banks after -o FILE, so it needs -o with a file", ExitUsage);
     CheckBinaryOutput(options.Output);
     {
         std::vector<std::filesystem::path> reads = options.Inputs;
@@ -113,6 +116,7 @@ void Remap(const RemapOptions& options)
     if (!options.Pad.empty())
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
+    request.Banks = options.Banks;
 
     RunRemap(request);
 }
@@ -156,6 +160,9 @@ Command AddRemapCommand(CLI::App& program)
                      "instead of warning");
     parser->add_flag("--any-size", options->AnySize,
                      "Remap an image whose size is no chip's, as the engine does for such sizes");
+    parser->add_flag("--banks", options->Banks,
+                     "Write the output as 512 KiB banks, NAME.bank0.A20=0.A19=0.A18=0.bin and so on beside -o's "
+                     "NAME.bin, to burn a 42-pin chip through a 40-pin adapter");
     AddPathOption(*parser, "INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
         ->required()
         ->type_name("INPUT");

@@ -102,6 +102,15 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
          {"romwire-cli: pin 5 cannot take A17: the 27C010 has address lines A0 to A16 only"}},
         {{"wiring", "--chip", "27C010", "--pin", "16=A1"}, 1, {"romwire-cli: pin 16 is GND on the 27C010"}},
         {{"wiring", "--chip", "27512", "--pin", "22=A1"}, 1, {"romwire-cli: pin 22 is /OE/VPP on the 27512"}},
+        {{"wiring", "--chip", "27C010", "--pin", "13=D8"}, 1, {"romwire-cli: pin 13 cannot take D8: the data lines are D0 to D7"}},
+        {{"remap", "--pin", "14=D15", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": pin 14 cannot take D15: the data lines are D0 to D7"}},
+        {{"remap", "--banks", "-o", "new.bin", "small.bin"},
+         1,
+         {"romwire-cli: \"small.bin\": --banks writes banks of 524288 bytes, at most 8 of them, but the output is "
+          "131072 bytes long",
+          "romwire-cli: nothing was written"}},
         {{"wiring", "--pin", "43=A1"}, 1, {"romwire-cli: pin 43 is on no chip: the largest package has pins 1 to 42"}},
     };
     for (const ErrorCase& c : cases)
@@ -352,6 +361,12 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"remap", "--pin", "5=A7", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: pin 5 is given twice with --pin, as 5=A7 and 5=A6"}},
+        {{"remap", "--banks", "--output-dir", "out", "game.bin"},
+         2,
+         {"romwire-cli: --banks names its banks after -o FILE, so it needs -o with a file"}},
+        {{"remap", "--banks", "-o", "-", "game.bin"},
+         2,
+         {"romwire-cli: --banks names its banks after -o FILE, so it needs -o with a file"}},
         {{"remap", "--fast", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: \"--fast\" is not an option of remap", "romwire-cli: run 'romwire-cli remap --help' for the options"}},

@@ -31,6 +31,10 @@ TEST_F(ShowTest, DrawsEachPackageWithTheWiredLines)
          "show_27256_crossed.txt"},
         {"2716", "# A0/A1 and D0/D1 crossed, A9 and A10 swapped\n8=A1\n7=A0\n9=D1\n10=D0\n22=A10\n19=A9\n",
          "show_2716_crossed.txt"},
+        {"27C4096", "# D7/D8 crossed, A0/A1 crossed, A16 and A17 swapped\n12=D8\n10=D7\n21=A1\n22=A0\n38=A17\n39=A16\n",
+         "show_27C4096_crossed.txt"},
+        {"27C160", "# D0/D8 crossed, A0/A1 crossed, A18 and A19 swapped\n14=D8\n15=D0\n10=A1\n9=A0\n1=A19\n42=A18\n",
+         "show_27C160_crossed.txt"},
     };
     for (const Case& c : cases) {
         PutText("board.txt", c.wiring);
