@@ -18,6 +18,7 @@ std::string PartNumbersText()
 
 void ChipOption::AddTo(CLI::App& command, const std::string& name, const std::string& help, bool required)
 {
+    option_ = name;
     command.add_option(name, partNumber_, help)
         ->type_name("PART")
         ->required(required)
@@ -44,6 +45,15 @@ std::string ChipOption::Name() const
     for (char& c : name)
         c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return name;
+}
+
+void ChipOption::RefuseWordWide(const std::string& command) const
+{
+    const ChipPinout* chip = Chip();
+    if (chip != nullptr && chip->DataLineCount != 8)
+        throw Failure(option_ + " " + Name() + ": " + command + " takes 8-bit chips only, and the " + Name()
+                          + " is a 16-bit chip",
+                      ExitUsage);
 }
 
 } // namespace romwire::cli

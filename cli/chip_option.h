@@ -29,7 +29,12 @@ public:
     // was given.
     std::string Name() const;
 
+    // Throws a usage Failure when the chip given is a 16-bit chip, which
+    // `command` ("remap") takes as no 8-bit chip can stand for it.
+    void RefuseWordWide(const std::string& command) const;
+
 private:
+    std::string option_;
     std::string partNumber_;
 };
 

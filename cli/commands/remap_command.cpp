@@ -98,6 +98,9 @@ void Remap(const RemapOptions& options)
     }
 
     CheckFilling(options);
+    // A 16-bit chip needs the remap of 16-bit words.
+    options.Chip.RefuseWordWide("remap");
+    options.FillTo.RefuseWordWide("remap");
 
     RemapRequest request;
     request.Inputs = options.Inputs;
