@@ -1,3 +1,5 @@
+// --banks: the banks' names, and their writing, all of them or none.
+
 #include "bank_output.h"
 
 #include "byte_count.h"

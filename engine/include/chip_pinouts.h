@@ -3,8 +3,8 @@
 // Every common 8-bit EPROM from the 2716 to the 27C080, as the JEDEC
 // pinouts of their datasheets give them, and the 16-bit EPROMs of 40 and
 // 42 pins: the size, the package and what each pin carries. This table is
-// the one description of a package: romwire-cli remaps for any chip in it,
-// and the window's 32-pin package, its slots and its four chips (pin_map.h,
+// the one description of a package: romwire-cli draws any chip in it and
+// remaps for any 8-bit one, and the window's 32-pin package, its slots and its four chips (pin_map.h,
 // chip_catalogue.h) are derived from its 32-pin rows.
 
 #include <array>
@@ -124,6 +124,7 @@ constexpr std::array<ChipPinout, 10> Rows()
         {{"27C080", ""}, "27C080  1024KB", 0x100000, 20, 8, 32, Dip32(A(19), OeVpp, A(17), A(18))},
     }};
 }
+
 // The JEDEC 40-pin word-wide package: pins 2, 38 and 39 differ.
 constexpr Package Dip40(ChipPin pin2, ChipPin pin38, ChipPin pin39)
 {
@@ -132,8 +133,7 @@ constexpr Package Dip40(ChipPin pin2, ChipPin pin38, ChipPin pin39)
             A(8),  Gnd,   A(9),  A(10), A(11), A(12), A(13), A(14), A(15), pin38, pin39, Vcc};
 }
 
-// The 42-pin package of the chips with a BYTE pin: pins 1, 13, 30, 32 and
-// 42 differ.
+// The 42-pin package: pins 1, 13, 30, 32 and 42 differ.
 constexpr Package Dip42(ChipPin pin1, ChipPin pin13, ChipPin pin30, ChipPin pin32, ChipPin pin42)
 {
     return {pin1,  A(17), A(7),  A(6),  A(5),  A(4),  A(3),  A(2),  A(1),  A(0),  Ce,   Gnd,   pin13, D(0),
@@ -151,7 +151,7 @@ constexpr Package Dip40Of42(const Package& dip42)
     return pins;
 }
 
-// The 16-bit chips, whose sizes are those of 8-bit chips, in ascending size.
+// The 16-bit chips in ascending size.
 constexpr std::array<ChipPinout, 7> WordRows()
 {
     return {{
@@ -177,8 +177,8 @@ constexpr std::array<ChipPinout, 7> WordRows()
 // image's size finds its chip.
 inline constexpr std::array<ChipPinout, 10> ChipPinouts = detail::pins::Rows();
 
-// The 16-bit chips in ascending size. Each has the size of an 8-bit chip
-// (the 27C4096 the 27C040's), so only a part number finds one.
+// The 16-bit chips in ascending size. Most have the size of an 8-bit chip
+// (the 27C4096 the 27C040's), so no size finds one: only a part number does.
 inline constexpr std::array<ChipPinout, 7> WordChipPinouts = detail::pins::WordRows();
 
 // An image of no chip's size is remapped on the largest chip's package with
