@@ -31,17 +31,33 @@ void ChipOption::AddTo(CLI::App& command, const std::string& name, const std::st
             "");
 }
 
+void ChipOption::AddByteModeTo(CLI::App& command)
+{
+    command.add_flag("--byte-mode", byteMode_,
+                     "Read the chip of " + option_ + " in byte mode, as an 8-bit chip whose lowest address line A-1 "
+                     "is on the pin of D15/A-1 (the 27C400, 27C800 and 27C160 have a BYTE pin)");
+}
+
 const ChipPinout* ChipOption::Chip() const
 {
-    if (partNumber_.empty())
-        return nullptr;
-    return FindPinoutByPartNumber(partNumber_);
+    const ChipPinout* chip = partNumber_.empty() ? nullptr : FindPinoutByPartNumber(partNumber_);
+    if (!byteMode_)
+        return chip;
+    if (chip == nullptr)
+        throw Failure("--byte-mode reads a chip with a BYTE pin as an 8-bit chip, so it needs " + option_ + " PART",
+                      ExitUsage);
+    const ChipPinout* bytes = FindByteModePinout(*chip);
+    if (bytes == nullptr)
+        throw Failure("--byte-mode: the " + Name() + " has no BYTE pin, so it has no byte mode; the 27C400, 27C800 "
+                      "and 27C160 have one",
+                      ExitUsage);
+    return bytes;
 }
 
 std::string ChipOption::Name() const
 {
     // The table spells its part numbers in capitals.
-    std::string name = Chip() != nullptr ? partNumber_ : std::string();
+    std::string name = FindPinoutByPartNumber(partNumber_) != nullptr ? partNumber_ : std::string();
     for (char& c : name)
         c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
     return name;

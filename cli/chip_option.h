@@ -21,7 +21,13 @@ public:
     // Adds the option `name` ("--chip", "--fill-to") to `command`.
     void AddTo(CLI::App& command, const std::string& name, const std::string& help, bool required);
 
-    // The chip given, or none when the option was left out.
+    // Adds --byte-mode to `command`: the chip given is then read in byte
+    // mode, as an 8-bit chip whose lowest address line is A-1.
+    void AddByteModeTo(CLI::App& command);
+
+    // The chip given, or none when the option was left out; with
+    // --byte-mode, the chip as read in byte mode. Throws a usage Failure for
+    // --byte-mode without a chip that has a BYTE pin.
     const ChipPinout* Chip() const;
 
     // How messages name the chip given: the part number given, in capitals
@@ -36,6 +42,7 @@ public:
 private:
     std::string option_;
     std::string partNumber_;
+    bool byteMode_ = false;
 };
 
 } // namespace romwire::cli

@@ -101,6 +101,12 @@ void Remap(const RemapOptions& options)
     // A 16-bit chip needs the remap of 16-bit words.
     options.Chip.RefuseWordWide("remap");
     options.FillTo.RefuseWordWide("remap");
+    if (const ChipPinout* chip = options.Chip.Chip(); chip != nullptr && chip->AddressLineCount > AddressLineLimit)
+        throw Failure("--byte-mode: the " + options.Chip.Name() + " in byte mode has "
+                          + std::to_string(chip->AddressLineCount) + " address lines, A-1 to "
+                          + AddressLineText(chip->LowestAddressLine + chip->AddressLineCount - 1) + ", and remap takes "
+                          + std::to_string(AddressLineLimit),
+                      ExitUsage);
 
     RemapRequest request;
     request.Inputs = options.Inputs;
@@ -141,6 +147,7 @@ Command AddRemapCommand(CLI::App& program)
         ->type_name("DIR");
     options->Chip.AddTo(*parser, "--chip", "The chip of every image, checked against its size; without it, the size "
                                            "gives the chip", false);
+    options->Chip.AddByteModeTo(*parser);
     options->FillTo.AddTo(*parser, "--fill-to",
                           "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
     parser->add_option("--pad", options->Pad, "With --fill-to: the byte that fills the rest of the chip (default "

@@ -127,7 +127,10 @@ std::optional<ImageBytes> ReadAndFill(const RemapRequest& request, const std::fi
 const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, const std::string& subject,
                              Findings& found)
 {
-    const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
+    // A chip read in byte mode has an 8-bit chip's size, or none's.
+    const ChipPinout* chip = request.FillTo                                    ? request.FillTo
+                           : request.Chip && size == std::size_t(request.Chip->Size) ? request.Chip
+                                                                                     : FindPinoutBySize(std::int64_t(size));
     if (request.Chip && request.Chip != chip) {
         const std::string& name = request.ChipName;
         const bool smaller = size < std::size_t(request.Chip->Size);

@@ -68,6 +68,9 @@ struct ChipPinout {
     int DataLineCount;                           // 8, or 16 for a word-wide chip
     int PinCount;                                // 24, 28, 32, 40 or 42
     std::array<ChipPin, PinoutPinCapacity> Pins; // pin p at [p - 1]; the rest unused
+    // The number of the lowest address line: its lines are LowestAddressLine
+    // up. 0, but -1 for a chip read in byte mode, whose lowest line is A-1.
+    int LowestAddressLine = 0;
 };
 
 namespace detail::pins {
@@ -181,6 +184,58 @@ inline constexpr std::array<ChipPinout, 10> ChipPinouts = detail::pins::Rows();
 // (the 27C4096 the 27C040's), so no size finds one: only a part number does.
 inline constexpr std::array<ChipPinout, 7> WordChipPinouts = detail::pins::WordRows();
 
+// A chip with a BYTE pin as it is read in byte mode (BYTE low): an 8-bit chip
+// of the same size whose address lines are A-1 and up, A-1 on the pin of
+// D15/A-1; D8..D14 are then left floating, as NC.
+constexpr ChipPinout ByteModePinout(const ChipPinout& chip)
+{
+    ChipPinout bytes = chip;
+    bytes.AddressLineCount = chip.AddressLineCount + 1;
+    bytes.DataLineCount = 8;
+    bytes.LowestAddressLine = -1;
+    for (ChipPin& pin : bytes.Pins) {
+        if (pin.Function == PinFunction::DataLine && pin.Second == PinFunction::AddressLine)
+            pin = {PinFunction::AddressLine, -1};
+        else if (pin.Function == PinFunction::DataLine && pin.Line >= 8)
+            pin = {PinFunction::NotConnected};
+    }
+    return bytes;
+}
+
+namespace detail {
+template <std::size_t Count>
+constexpr std::size_t ByteModeCount(const std::array<ChipPinout, Count>& chips)
+{
+    std::size_t count = 0;
+    for (const ChipPinout& chip : chips)
+        for (const ChipPin& pin : chip.Pins)
+            count += pin.Function == PinFunction::Byte;
+    return count;
+}
+} // namespace detail
+
+// The 16-bit chips with a BYTE pin as read in byte mode, in the order of
+// WordChipPinouts.
+inline constexpr std::array<ChipPinout, detail::ByteModeCount(WordChipPinouts)> ByteModePinouts = [] {
+    std::array<ChipPinout, detail::ByteModeCount(WordChipPinouts)> views{};
+    std::size_t n = 0;
+    for (const ChipPinout& chip : WordChipPinouts)
+        for (const ChipPin& pin : chip.Pins)
+            if (pin.Function == PinFunction::Byte)
+                views[n++] = ByteModePinout(chip);
+    return views;
+}();
+
+// `chip` as read in byte mode, one of ByteModePinouts; none for a chip
+// without a BYTE pin.
+constexpr const ChipPinout* FindByteModePinout(const ChipPinout& chip)
+{
+    for (const ChipPinout& view : ByteModePinouts)
+        if (view.PartNumbers == chip.PartNumbers)
+            return &view;
+    return nullptr;
+}
+
 // An image of no chip's size is remapped on the largest chip's package with
 // all of its address lines, as the largest chip has them.
 inline constexpr ChipPinout AnySizePinout = {
@@ -292,9 +347,9 @@ constexpr bool IsLine(PinFunction function)
     return function == PinFunction::AddressLine || function == PinFunction::DataLine;
 }
 
-// Each line 0..count-1 of the function on exactly one pin, by first
-// functions; a second function no line but A-1.
-constexpr bool LinesAreOnePinEach(const ChipPinout& chip, PinFunction function, int count)
+// Each line lowest..lowest+count-1 of the function on exactly one pin, by
+// first functions; a second function no line but A-1.
+constexpr bool LinesAreOnePinEach(const ChipPinout& chip, PinFunction function, int count, int lowest = 0)
 {
     std::array<int, PinoutAddressLineCapacity + PinoutDataLineCapacity> pins{};
     for (int p = 1; p <= chip.PinCount; ++p) {
@@ -303,9 +358,9 @@ constexpr bool LinesAreOnePinEach(const ChipPinout& chip, PinFunction function, 
             return false;
         if (pin.Function != function)
             continue;
-        if (pin.Line < 0 || pin.Line >= count)
+        if (pin.Line < lowest || pin.Line >= lowest + count)
             return false;
-        ++pins[static_cast<std::size_t>(pin.Line)];
+        ++pins[static_cast<std::size_t>(pin.Line - lowest)];
     }
     for (int n = 0; n < count; ++n)
         if (pins[static_cast<std::size_t>(n)] != 1)
@@ -317,13 +372,14 @@ constexpr bool PinoutIsConsistent(const ChipPinout& chip)
 {
     const int p = chip.PinCount;
     if ((p != 24 && p != 28 && p != 32 && p != 40 && p != 42) || chip.AddressLineCount < 0
-        || chip.AddressLineCount > (chip.DataLineCount == 8 ? AddressLineLimit : PinoutAddressLineCapacity)
+        || chip.AddressLineCount > (chip.LowestAddressLine == 0 && chip.DataLineCount == 8 ? AddressLineLimit
+                                                                                           : PinoutAddressLineCapacity)
         || (chip.DataLineCount != 8 && chip.DataLineCount != PinoutDataLineCapacity))
         return false;
     for (int unused = p; unused < PinoutPinCapacity; ++unused)
         if (chip.Pins[static_cast<std::size_t>(unused)] != ChipPin{})
             return false;
-    return LinesAreOnePinEach(chip, PinFunction::AddressLine, chip.AddressLineCount)
+    return LinesAreOnePinEach(chip, PinFunction::AddressLine, chip.AddressLineCount, chip.LowestAddressLine)
         && LinesAreOnePinEach(chip, PinFunction::DataLine, chip.DataLineCount);
 }
 
@@ -343,7 +399,8 @@ constexpr bool PinoutsAreConsistent(const std::array<ChipPinout, Count>& chips, 
 } // namespace detail
 
 static_assert(detail::PinoutsAreConsistent(ChipPinouts, 8, true) && detail::PinoutIsConsistent(AnySizePinout)
-                  && detail::PinoutsAreConsistent(WordChipPinouts, PinoutDataLineCapacity, false),
+                  && detail::PinoutsAreConsistent(WordChipPinouts, PinoutDataLineCapacity, false)
+                  && detail::PinoutsAreConsistent(ByteModePinouts, 8, true),
               "every chip's address lines A0..A(n-1) and data lines D0..D(m-1) sit on exactly one pin each, its "
               "size is 2^n words of m bits, and the chips ascend in size, the 8-bit ones strictly");
 

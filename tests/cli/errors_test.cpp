@@ -111,6 +111,13 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
          {"romwire-cli: \"small.bin\": --banks writes banks of 524288 bytes, at most 8 of them, but the output is "
           "131072 bytes long",
           "romwire-cli: nothing was written"}},
+        {{"wiring", "--chip", "27C800", "--byte-mode", "--pin", "15=D8"}, 1, {"romwire-cli: pin 15 is NC on the 27C800"}},
+        {{"wiring", "--chip", "27C800", "--byte-mode", "--pin", "30=A19"},
+         1,
+         {"romwire-cli: pin 30 cannot take A19: the 27C800 has address lines A-1 to A18 only"}},
+        {{"wiring", "--chip", "27C800", "--pin", "30=A-1"},
+         1,
+         {"romwire-cli: pin 30 is data pin D15, so it cannot take address line A-1"}},
         {{"wiring", "--pin", "43=A1"}, 1, {"romwire-cli: pin 43 is on no chip: the largest package has pins 1 to 42"}},
     };
     for (const ErrorCase& c : cases)
@@ -380,6 +387,21 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"probe", "--chip", "27C1024", "-o", "probe.bin"},
          2,
          {"romwire-cli: --chip 27C1024: probe takes 8-bit chips only, and the 27C1024 is a 16-bit chip"}},
+        // Byte mode is for the chips with a BYTE pin, within the remap's twenty address lines.
+        {{"remap", "--chip", "27C4096", "--byte-mode", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-mode: the 27C4096 has no BYTE pin, so it has no byte mode; the 27C400, 27C800 and "
+          "27C160 have one"}},
+        {{"show", "--chip", "27C322", "--byte-mode"},
+         2,
+         {"romwire-cli: --byte-mode: the 27C322 has no BYTE pin, so it has no byte mode; the 27C400, 27C800 and "
+          "27C160 have one"}},
+        {{"wiring", "--byte-mode", "--pin", "30=A-1"},
+         2,
+         {"romwire-cli: --byte-mode reads a chip with a BYTE pin as an 8-bit chip, so it needs --chip PART"}},
+        {{"remap", "--chip", "27C160", "--byte-mode", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-mode: the 27C160 in byte mode has 21 address lines, A-1 to A19, and remap takes 20"}},
         {{"remap", "--fast", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: \"--fast\" is not an option of remap", "romwire-cli: run 'romwire-cli remap --help' for the options"}},

@@ -173,6 +173,37 @@ TEST_F(RemapTest, BatchWritesEachOutputUnderItsInputsName)
     EXPECT_EQ(Read("back/odd.rom"), c);
 }
 
+// In byte mode a 16-bit chip with a BYTE pin is an 8-bit chip whose lowest
+// address line, A-1, is on the pin of D15/A-1: byte address bit 0.
+TEST_F(RemapTest, ByteModeRemapsAnEightBitImageWithA1AsTheLowestLine)
+{
+    struct Case {
+        const char* Chip;
+        std::size_t Size;
+        PinLines Wiring; // A-1 and A0 crossed, D0 and D1 crossed
+    };
+    const Case cases[] = {
+        {"27C800", Size27C080, {{30, "A0"}, {10, "A-1"}, {14, "D1"}, {16, "D0"}}},
+        {"27C400", Size27C040, {{29, "A0"}, {9, "A-1"}, {13, "D1"}, {15, "D0"}}},
+    };
+    const auto swapLowBits = [](unsigned v) { return (v & ~3u) | ((v & 1u) << 1) | ((v >> 1) & 1u); };
+    for (const Case& c : cases) {
+        const auto image = PutImage("game.bin", c.Size, 10);
+        const CliRun run = Run(Args({"remap", "--chip", c.Chip, "--byte-mode", "-o", "chip.bin", "game.bin"},
+                                    PinArguments(c.Wiring)));
+        ASSERT_EQ(run.Status, 0) << c.Chip << ": " << run.Err;
+        EXPECT_EQ(run.Err, "") << c.Chip;
+        const auto chip = Read("chip.bin");
+        ASSERT_EQ(chip.size(), c.Size) << c.Chip;
+        for (unsigned i : {0u, 1u, 2u, 3u, 77u, unsigned(c.Size - 1)})
+            EXPECT_EQ(chip[swapLowBits(i)], swapLowBits(image[i])) << c.Chip << " " << i;
+        const CliRun back = Run(Args({"remap", "--chip", c.Chip, "--byte-mode", "--inverse", "-o", "back.bin", "chip.bin"},
+                                     PinArguments(c.Wiring)));
+        ASSERT_EQ(back.Status, 0) << c.Chip << ": " << back.Err;
+        EXPECT_EQ(Read("back.bin"), image) << c.Chip;
+    }
+}
+
 // Bank k is the k-th 512 KiB of the output, named with the levels of A20,
 // A19 and A18 that select it.
 TEST_F(RemapTest, BanksAreTheOutputIn512KiBPiecesNamedByTheLinesThatSelectThem)

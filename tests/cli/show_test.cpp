@@ -63,6 +63,16 @@ TEST_F(ShowTest, FixedPinsFollowTheChip)
     EXPECT_NE(large.Out.find("  A19*       A0 | 12      21 | D7      D7\n"), std::string::npos) << large.Out;
 }
 
+// In byte mode D15/A-1 is address line A-1, and D8..D14 carry nothing.
+TEST_F(ShowTest, ByteModeDrawsTheLowestLineAsAMinus1)
+{
+    const CliRun run = Run({"show", "--chip", "27C160", "--byte-mode", "--pin", "30=A0", "--pin", "10=A-1"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("  A-1*        A0 | 10      33 | A16      A16\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  -          /OE | 13      30 | A-1      A0*\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  -           NC | 15      28 | NC       -\n"), std::string::npos) << run.Out;
+}
+
 // The chip is named as the user named it, in the drawing and in a warning.
 TEST_F(ShowTest, TheChipIsNamedAsGiven)
 {

@@ -90,6 +90,29 @@ TEST(ChipPinouts, EveryWordWideChipsPinCarriesWhatASecondSourceGives)
         EXPECT_EQ(FindPinoutByPartNumber(lower)->DataLineCount, 16) << lower;
 }
 
+// Read in byte mode, a chip with a BYTE pin is an 8-bit chip of the same
+// size whose lowest address line, A-1, is on the pin of D15/A-1.
+TEST(ChipPinouts, AChipWithABytePinReadInByteModeHasA1OnItsD15Pin)
+{
+    for (const test::WordDatasheetChip& datasheet : test::WordDatasheets) {
+        const ChipPinout& chip = *FindPinoutByPartNumber(datasheet.Part);
+        const ChipPinout* bytes = FindByteModePinout(chip);
+        ASSERT_EQ(bytes != nullptr, datasheet.HasByteMode) << datasheet.Part;
+        if (bytes == nullptr)
+            continue;
+        EXPECT_EQ(bytes->Size, chip.Size) << datasheet.Part;
+        EXPECT_EQ(bytes->DataLineCount, 8) << datasheet.Part;
+        EXPECT_EQ(bytes->AddressLineCount, chip.AddressLineCount + 1) << datasheet.Part;
+        EXPECT_EQ(bytes->LowestAddressLine, -1) << datasheet.Part;
+        for (int p = 1; p <= datasheet.PinCount; ++p) {
+            const std::string text = test::PinText(datasheet, p);
+            const bool high = text.starts_with("D") && std::stoi(text.substr(1)) >= 8;
+            const std::string expected = text == "D15/A-1" ? "A-1" : high ? "NC" : text;
+            EXPECT_EQ(PinFunctionText(*PinAt(*bytes, p)), expected) << datasheet.Part << " pin " << p;
+        }
+    }
+}
+
 // A pin of two functions names the second after the first, as datasheets
 // print it; the last case is the shape of a 16-bit chip's D15, which is A-1
 // in byte mode.

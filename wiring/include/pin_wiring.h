@@ -27,7 +27,8 @@ LineWiring ChoicesOf(const LineWiring& wiring);
 // The session's choices for `wiring` on the chip: the column of each stated
 // pin's native line takes the stated CPU line, as a pick of that line in the
 // pin's box would do after a load; the columns of unstated pins keep their
-// own line. Throws std::invalid_argument when a stated pin carries no line
+// own line. On a chip read in byte mode, line A(j-1) is column j: A-1 takes
+// column 0. Throws std::invalid_argument when a stated pin carries no line
 // on the chip, or its line is of the other kind or out of range.
 LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip);
 

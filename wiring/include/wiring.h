@@ -14,7 +14,8 @@ namespace romwire {
 
 enum class LineKind { Address, Data };
 
-// A CPU line: address line A0..A19 or data line D0..D15.
+// A CPU line: address line A0..A19 (or A-1, below A0, on a chip read in
+// byte mode) or data line D0..D15.
 struct CpuLine {
     LineKind Kind;
     int Number;

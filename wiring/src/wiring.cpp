@@ -44,9 +44,10 @@ Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
         throw std::invalid_argument("only a one-to-one wiring that the chip allows can be inverted");
 
     // Pin p with native line N carries CPU line L; undoing it, the pin whose
-    // native line is L must carry N. Lines are indexed A0..A20, D0..D15.
-    const auto index = [](CpuLine line) {
-        return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number
+    // native line is L must carry N. Lines are indexed from the chip's
+    // lowest address line up, then D0..D15.
+    const auto index = [&chip](CpuLine line) {
+        return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number - chip.LowestAddressLine
                                                                        : PinoutAddressLineCapacity + line.Number);
     };
     std::array<int, PinoutAddressLineCapacity + PinoutDataLineCapacity> pinOfNative{};

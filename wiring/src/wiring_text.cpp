@@ -35,9 +35,12 @@ std::optional<int> Decimal(std::string_view digits, std::size_t maxDigits)
     return value;
 }
 
-// "A0".."A19" or "D0".."D15", exactly as the pin boxes write them.
+// "A0".."A19" or "D0".."D15", exactly as the pin boxes write them, or
+// "A-1", the line below A0 of a chip read in byte mode.
 std::optional<CpuLine> ParseCpuLine(std::string_view text)
 {
+    if (text == "A-1")
+        return CpuLine{LineKind::Address, -1};
     if (text.size() < 2 || (text[0] != 'A' && text[0] != 'D'))
         return std::nullopt;
     const std::string_view digits = text.substr(1);
