@@ -12,7 +12,8 @@
 
 namespace romwire::cli {
 
-// "2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040 or 27C080".
+// "2716, 2732, ..., 27C080, 27C1024, ... or 27C322": the 8-bit chips, then
+// the 16-bit ones.
 std::string PartNumbersText();
 
 class ChipOption {
@@ -20,7 +21,13 @@ public:
     // Adds the option `name` ("--chip", "--fill-to") to `command`.
     void AddTo(CLI::App& command, const std::string& name, const std::string& help, bool required);
 
-    // The chip given, or none when the option was left out.
+    // Adds --byte-mode to `command`: the chip given is then read in byte
+    // mode, as an 8-bit chip whose lowest address line is A-1.
+    void AddByteModeTo(CLI::App& command);
+
+    // The chip given, or none when the option was left out; with
+    // --byte-mode, the chip as read in byte mode. Throws a usage Failure for
+    // --byte-mode without a chip that has a BYTE pin.
     const ChipPinout* Chip() const;
 
     // How messages name the chip given: the part number given, in capitals
@@ -28,8 +35,14 @@ public:
     // was given.
     std::string Name() const;
 
+    // Throws a usage Failure when the chip given is a 16-bit chip, which
+    // `command` ("remap") takes as no 8-bit chip can stand for it.
+    void RefuseWordWide(const std::string& command) const;
+
 private:
+    std::string option_;
     std::string partNumber_;
+    bool byteMode_ = false;
 };
 
 } // namespace romwire::cli

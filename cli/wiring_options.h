@@ -50,7 +50,7 @@ private:
     std::filesystem::path file_;
     std::vector<std::string> pins_;
     std::string pinOption_ = "--pin";
-    int dataLines_ = DataLineLimit;
+    int dataLines_ = PinoutDataLineCapacity;
 };
 
 } // namespace romwire::cli

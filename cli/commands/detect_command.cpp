@@ -52,6 +52,7 @@ struct ImagePair {
 ImagePair ReadAndCheck(const DetectOptions& options)
 {
     CheckStandardInputOnce(std::array{options.CpuImage, options.ChipImage});
+    options.Chip.RefuseWordWide("detect");
     std::vector<std::string> errors;
     ImagePair images;
     for (auto [name, image] : {std::pair{&options.CpuImage, &images.Cpu}, std::pair{&options.ChipImage, &images.Chip}}) {

@@ -45,6 +45,7 @@ std::optional<std::uint64_t> ParseSeed(const std::string& text)
 void WriteProbe(const ProbeOptions& options)
 {
     CheckBinaryOutput(options.Output);
+    options.Chip.RefuseWordWide("probe");
     const std::uint64_t seed = options.Seed.empty() ? DefaultSeed : *ParseSeed(options.Seed);
     const std::vector<std::uint8_t> probe = MakeProbeImage(options.Chip.Chip()->AddressLineCount, seed);
     try {

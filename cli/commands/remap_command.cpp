@@ -33,6 +33,7 @@ struct RemapOptions {
     bool Strict = false;
     bool AnySize = false;
     bool Verbose = false;
+    bool Banks = false;
 };
 
 // A byte as --pad takes it: 0 to 255, or 0x00 to 0xFF.
@@ -88,6 +89,8 @@ void Remap(const RemapOptions& options)
         throw Failure("-o names one output, but " + std::to_string(options.Inputs.size())
                           + " inputs are given; use --output-dir DIR for several",
                       ExitUsage);
+    if (options.Banks && (options.Output.empty() || options.Output == "-"))
+        throw Failure("--banks names its banks after -o FILE, so it needs -o with a file", ExitUsage);
     CheckBinaryOutput(options.Output);
     {
         std::vector<std::filesystem::path> reads = options.Inputs;
@@ -96,6 +99,15 @@ void Remap(const RemapOptions& options)
     }
 
     CheckFilling(options);
+    // A 16-bit chip needs the remap of 16-bit words.
+    options.Chip.RefuseWordWide("remap");
+    options.FillTo.RefuseWordWide("remap");
+    if (const ChipPinout* chip = options.Chip.Chip(); chip != nullptr && chip->AddressLineCount > AddressLineLimit)
+        throw Failure("--byte-mode: the " + options.Chip.Name() + " in byte mode has "
+                          + std::to_string(chip->AddressLineCount) + " address lines, A-1 to "
+                          + AddressLineText(chip->LowestAddressLine + chip->AddressLineCount - 1) + ", and remap takes "
+                          + std::to_string(AddressLineLimit),
+                      ExitUsage);
 
     RemapRequest request;
     request.Inputs = options.Inputs;
@@ -115,6 +127,7 @@ void Remap(const RemapOptions& options)
         request.Pad = *ParseByte(options.Pad);
     request.Repeat = options.Repeat;
     request.Verbose = options.Verbose;
+    request.Banks = options.Banks;
 
     RunRemap(request);
 }
@@ -136,6 +149,7 @@ Command AddRemapCommand(CLI::App& program)
         ->type_name("DIR");
     options->Chip.AddTo(*parser, "--chip", "The chip of every image, checked against its size; without it, the size "
                                            "gives the chip", false);
+    options->Chip.AddByteModeTo(*parser);
     options->FillTo.AddTo(*parser, "--fill-to",
                           "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
     parser->add_option("--pad", options->Pad, "With --fill-to: the byte that fills the rest of the chip (default "
@@ -161,6 +175,9 @@ Command AddRemapCommand(CLI::App& program)
     parser->add_flag("--verbose", options->Verbose,
                      "Print each output's size, 16-bit sum, CRC32 and SHA-256 on standard error, one line an "
                      "output as sum prints them");
+    parser->add_flag("--banks", options->Banks,
+                     "Write the output as 512 KiB banks, NAME.bank0.A20=0.A19=0.A18=0.bin and so on beside -o's "
+                     "NAME.bin, to burn a 42-pin chip through a 40-pin adapter");
     AddPathOption(*parser, "INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
         ->required()
         ->type_name("INPUT");

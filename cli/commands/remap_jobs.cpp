@@ -4,6 +4,7 @@
 
 #include "remap_jobs.h"
 
+#include "bank_output.h"
 #include "byte_count.h"
 #include "chip_pinouts.h"
 #include "checksum_line.h"
@@ -128,7 +129,10 @@ std::optional<ImageBytes> ReadAndFill(const RemapRequest& request, const std::fi
 const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, const std::string& subject,
                              Findings& found)
 {
-    const ChipPinout* chip = request.FillTo ? request.FillTo : FindPinoutBySize(std::int64_t(size));
+    // A chip read in byte mode has an 8-bit chip's size, or none's.
+    const ChipPinout* chip = request.FillTo                                    ? request.FillTo
+                           : request.Chip && size == std::size_t(request.Chip->Size) ? request.Chip
+                                                                                     : FindPinoutBySize(std::int64_t(size));
     if (request.Chip && request.Chip != chip) {
         const std::string& name = request.ChipName;
         const bool smaller = size < std::size_t(request.Chip->Size);
@@ -196,6 +200,16 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, co
     return job;
 }
 
+// The files that an output of `size` bytes named `output` is written to:
+// its banks with --banks, else itself.
+std::vector<std::filesystem::path> OutputFiles(const RemapRequest& request, const std::filesystem::path& output,
+                                               std::size_t size)
+{
+    if (request.Banks)
+        return BankPaths(output, size);
+    return {output};
+}
+
 // Reads every input, fills it with --fill-to, checks it, its output and the
 // wiring for its chip, remaps it, prints the warnings, and gives one job per
 // input, whose bytes a batch drops. Throws Failure listing every error found
@@ -227,8 +241,13 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         const ChipPinout* chip = ChooseChip(request, image->Bytes().size(), subject, found);
         if (chip == nullptr)
             continue;
-        if (std::optional<std::string> problem = readFiles.OutputProblem(*output))
-            found.Errors.push_back(std::move(*problem));
+        const std::size_t size = request.FillTo ? std::size_t(request.FillTo->Size) : image->Bytes().size();
+        for (const std::filesystem::path& written : OutputFiles(request, *output, size))
+            if (std::optional<std::string> problem = readFiles.OutputProblem(written))
+                found.Errors.push_back(std::move(*problem));
+        if (request.Banks)
+            if (std::optional<std::string> problem = BanksProblem(size))
+                found.Errors.push_back(subject + *problem);
         if (std::optional<RemapJob> job = Rewire(request, std::move(*image), *chip, subject, found)) {
             job->Input = &input;
             if (request.OutputDir) {
@@ -277,6 +296,12 @@ RemapJob RemapAgain(const RemapRequest& request, const RemapJob& job)
 // which outputs were written before it.
 void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
 {
+    // --banks comes with -o: one job, whose bytes are held.
+    if (request.Banks) {
+        RemapOutput& bytes = *jobs.front().Bytes;
+        WriteBanks(jobs.front().Output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
+        return;
+    }
     for (std::size_t done = 0; done < jobs.size(); ++done) {
         const RemapJob& job = jobs[done];
         const std::filesystem::path output =

@@ -31,6 +31,7 @@ struct RemapRequest {
     std::uint8_t Pad = 0xFF;            // what fills the rest of the bigger chip
     bool Repeat = false;                // fill it with copies of the image instead
     bool Verbose = false;               // print each output's checksum line on standard error
+    bool Banks = false;                 // write -o's output as 512 KiB banks
 };
 
 // Reads every input, fills it with --fill-to, checks it, its output and the

@@ -32,6 +32,7 @@ Command AddShowCommand(CLI::App& program)
                    "27C040 --wiring board.txt");
     options->Wiring.AddTo(*parser);
     options->Chip.AddTo(*parser, "--chip", "The chip to draw", true);
+    options->Chip.AddByteModeTo(*parser);
     return {parser, [options] { Show(*options); }};
 }
 

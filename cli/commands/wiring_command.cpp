@@ -50,6 +50,7 @@ Command AddWiringCommand(CLI::App& program)
                    "board.txt");
     options->Wiring.AddTo(*parser);
     options->Chip.AddTo(*parser, "--chip", "Check the wiring for this chip as well", false);
+    options->Chip.AddByteModeTo(*parser);
     AddPathOption(*parser, "-o,--output", options->Output,
                   "Write the wiring file here instead of to standard output (-)")
         ->type_name("OUTPUT");

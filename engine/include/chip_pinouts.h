@@ -1,11 +1,11 @@
 #pragma once
 
 // Every common 8-bit EPROM from the 2716 to the 27C080, as the JEDEC
-// pinouts of their datasheets give them: the size, the package and what
-// each pin carries. This table is the one description of a package:
-// romwire-cli remaps for any chip in it, and the window's 32-pin package,
-// its slots and its four chips (pin_map.h, chip_catalogue.h) are derived
-// from its 32-pin rows.
+// pinouts of their datasheets give them, and the 16-bit EPROMs of 40 and
+// 42 pins: the size, the package and what each pin carries. This table is
+// the one description of a package: romwire-cli draws any chip in it and
+// remaps for any 8-bit one, and the window's 32-pin package, its slots and its four chips (pin_map.h,
+// chip_catalogue.h) are derived from its 32-pin rows.
 
 #include <array>
 #include <cstdint>
@@ -36,6 +36,7 @@ enum class PinFunction {
     Vcc,
     Ground,
     NotConnected,
+    Byte, // a 16-bit chip's BYTE input: low, the chip reads bytes, with Q15 as A-1
 };
 
 // A pin and its functions. A pin of two functions, one when read and one
@@ -49,8 +50,11 @@ struct ChipPin {
     friend constexpr bool operator==(ChipPin, ChipPin) = default;
 };
 
-// The room of a row: the 42 pins and 16 data lines of the widest EPROMs.
+// The room of a row: the 42 pins, 21 address lines and 16 data lines of the
+// widest EPROMs. A chip's address lines above AddressLineLimit (the 27C322's
+// A20) are drawn and named but not remapped.
 inline constexpr int PinoutPinCapacity = 42;
+inline constexpr int PinoutAddressLineCapacity = 21;
 inline constexpr int PinoutDataLineCapacity = 16;
 
 struct ChipPinout {
@@ -61,9 +65,12 @@ struct ChipPinout {
     std::string_view DisplayName; // "2764  8KB", as the window names its chips
     std::int32_t Size;            // bytes: 2^AddressLineCount words of DataLineCount bits
     int AddressLineCount;
-    int DataLineCount;                           // 8 for every chip here
-    int PinCount;                                // 24, 28 or 32
+    int DataLineCount;                           // 8, or 16 for a word-wide chip
+    int PinCount;                                // 24, 28, 32, 40 or 42
     std::array<ChipPin, PinoutPinCapacity> Pins; // pin p at [p - 1]; the rest unused
+    // The number of the lowest address line: its lines are LowestAddressLine
+    // up. 0, but -1 for a chip read in byte mode, whose lowest line is A-1.
+    int LowestAddressLine = 0;
 };
 
 namespace detail::pins {
@@ -80,6 +87,9 @@ inline constexpr ChipPin Gnd{PinFunction::Ground};
 inline constexpr ChipPin Nc{PinFunction::NotConnected};
 inline constexpr ChipPin CePgm{PinFunction::ChipEnable, -1, PinFunction::Pgm};
 inline constexpr ChipPin OeVpp{PinFunction::OutputEnable, -1, PinFunction::Vpp};
+inline constexpr ChipPin ByteVpp{PinFunction::Byte, -1, PinFunction::Vpp};
+// Q15 of a word-wide chip, the address line A-1 below A0 in byte mode.
+inline constexpr ChipPin D15A1{PinFunction::DataLine, 15, PinFunction::AddressLine};
 
 // The 24-pin package: pins 18, 20 and 21 differ.
 constexpr Package Dip24(ChipPin pin18, ChipPin pin20, ChipPin pin21)
@@ -102,13 +112,6 @@ constexpr Package Dip32(ChipPin pin1, ChipPin pin24, ChipPin pin30, ChipPin pin3
             D(3), D(4),  D(5),  D(6),  D(7), Ce,    A(10), pin24, A(11), A(9),  A(8),  A(13), A(14), pin30, pin31, Vcc};
 }
 
-// A 16-bit chip is one more row of the same shape: a Dip40 or Dip42 package
-// written like those above with D0..D15 on its pins, a DataLineCount of 16,
-// its pins of two functions as OeVpp is ({PinFunction::DataLine, 15,
-// PinFunction::AddressLine} for D15/A-1), and any function that no 8-bit
-// chip has (BYTE) added to PinFunction and to FunctionNames. One of an
-// 8-bit chip's size (the 27C1024 beside the 27C010) also needs a lookup by
-// size that tells the two apart, in place of the sizes' strict ascent.
 constexpr std::array<ChipPinout, 10> Rows()
 {
     return {{
@@ -124,10 +127,114 @@ constexpr std::array<ChipPinout, 10> Rows()
         {{"27C080", ""}, "27C080  1024KB", 0x100000, 20, 8, 32, Dip32(A(19), OeVpp, A(17), A(18))},
     }};
 }
+
+// The JEDEC 40-pin word-wide package: pins 2, 38 and 39 differ.
+constexpr Package Dip40(ChipPin pin2, ChipPin pin38, ChipPin pin39)
+{
+    return {Vpp,   pin2,  D(15), D(14), D(13), D(12), D(11), D(10), D(9),  D(8),  Gnd,   D(7),  D(6), D(5),
+            D(4),  D(3),  D(2),  D(1),  D(0),  Oe,    A(0),  A(1),  A(2),  A(3),  A(4),  A(5),  A(6), A(7),
+            A(8),  Gnd,   A(9),  A(10), A(11), A(12), A(13), A(14), A(15), pin38, pin39, Vcc};
+}
+
+// The 42-pin package: pins 1, 13, 30, 32 and 42 differ.
+constexpr Package Dip42(ChipPin pin1, ChipPin pin13, ChipPin pin30, ChipPin pin32, ChipPin pin42)
+{
+    return {pin1,  A(17), A(7),  A(6),  A(5),  A(4),  A(3),  A(2),  A(1),  A(0),  Ce,   Gnd,   pin13, D(0),
+            D(8),  D(1),  D(9),  D(2),  D(10), D(3),  D(11), Vcc,   D(4),  D(12), D(5), D(13), D(6),  D(14),
+            D(7),  pin30, Gnd,   pin32, A(16), A(15), A(14), A(13), A(12), A(11), A(10), A(9), A(8),  pin42};
+}
+
+// The 40-pin package of the 27C400, which is not the JEDEC one: pins 2 to
+// 41 of the 42-pin package, A18 and pin 42 left out.
+constexpr Package Dip40Of42(const Package& dip42)
+{
+    Package pins{};
+    for (std::size_t p = 0; p < 40; ++p)
+        pins[p] = dip42[p + 1];
+    return pins;
+}
+
+// The 16-bit chips in ascending size.
+constexpr std::array<ChipPinout, 7> WordRows()
+{
+    return {{
+        // AMD Am27C1024 datasheet: 64K x 16, JEDEC 40-pin.
+        {{"27C1024", ""}, "27C1024  128KB", 0x20000, 16, 16, 40, Dip40(Ce, Nc, Pgm)},
+        // AMD Am27C2048 datasheet: 128K x 16, JEDEC 40-pin.
+        {{"27C2048", ""}, "27C2048  256KB", 0x40000, 17, 16, 40, Dip40(Ce, A(16), Pgm)},
+        // ST M27C400 datasheet: 256K x 16 or 512K x 8, 40-pin.
+        {{"27C400", ""}, "27C400  512KB", 0x80000, 18, 16, 40, Dip40Of42(Dip42(Nc, Oe, D15A1, ByteVpp, Nc))},
+        // AMD Am27C4096 datasheet: 256K x 16, JEDEC 40-pin.
+        {{"27C4096", ""}, "27C4096  512KB", 0x80000, 18, 16, 40, Dip40(CePgm, A(16), A(17))},
+        // ST M27C800 datasheet (its pinout as the 3 V M27V800 gives it): 512K x 16 or 1M x 8.
+        {{"27C800", ""}, "27C800  1024KB", 0x100000, 19, 16, 42, Dip42(A(18), Oe, D15A1, ByteVpp, Nc)},
+        // ST M27C160 datasheet: 1M x 16 or 2M x 8.
+        {{"27C160", ""}, "27C160  2048KB", 0x200000, 20, 16, 42, Dip42(A(18), Oe, D15A1, ByteVpp, A(19))},
+        // ST M27C322 datasheet: 2M x 16, no byte mode.
+        {{"27C322", ""}, "27C322  4096KB", 0x400000, 21, 16, 42, Dip42(A(18), OeVpp, D(15), A(20), A(19))},
+    }};
+}
 } // namespace detail::pins
 
-// The chips in ascending size; no two have the same size.
+// The 8-bit chips in ascending size; no two have the same size, so an
+// image's size finds its chip.
 inline constexpr std::array<ChipPinout, 10> ChipPinouts = detail::pins::Rows();
+
+// The 16-bit chips in ascending size. Most have the size of an 8-bit chip
+// (the 27C4096 the 27C040's), so no size finds one: only a part number does.
+inline constexpr std::array<ChipPinout, 7> WordChipPinouts = detail::pins::WordRows();
+
+// A chip with a BYTE pin as it is read in byte mode (BYTE low): an 8-bit chip
+// of the same size whose address lines are A-1 and up, A-1 on the pin of
+// D15/A-1; D8..D14 are then left floating, as NC.
+constexpr ChipPinout ByteModePinout(const ChipPinout& chip)
+{
+    ChipPinout bytes = chip;
+    bytes.AddressLineCount = chip.AddressLineCount + 1;
+    bytes.DataLineCount = 8;
+    bytes.LowestAddressLine = -1;
+    for (ChipPin& pin : bytes.Pins) {
+        if (pin.Function == PinFunction::DataLine && pin.Second == PinFunction::AddressLine)
+            pin = {PinFunction::AddressLine, -1};
+        else if (pin.Function == PinFunction::DataLine && pin.Line >= 8)
+            pin = {PinFunction::NotConnected};
+    }
+    return bytes;
+}
+
+namespace detail {
+template <std::size_t Count>
+constexpr std::size_t ByteModeCount(const std::array<ChipPinout, Count>& chips)
+{
+    std::size_t count = 0;
+    for (const ChipPinout& chip : chips)
+        for (const ChipPin& pin : chip.Pins)
+            count += pin.Function == PinFunction::Byte;
+    return count;
+}
+} // namespace detail
+
+// The 16-bit chips with a BYTE pin as read in byte mode, in the order of
+// WordChipPinouts.
+inline constexpr std::array<ChipPinout, detail::ByteModeCount(WordChipPinouts)> ByteModePinouts = [] {
+    std::array<ChipPinout, detail::ByteModeCount(WordChipPinouts)> views{};
+    std::size_t n = 0;
+    for (const ChipPinout& chip : WordChipPinouts)
+        for (const ChipPin& pin : chip.Pins)
+            if (pin.Function == PinFunction::Byte)
+                views[n++] = ByteModePinout(chip);
+    return views;
+}();
+
+// `chip` as read in byte mode, one of ByteModePinouts; none for a chip
+// without a BYTE pin.
+constexpr const ChipPinout* FindByteModePinout(const ChipPinout& chip)
+{
+    for (const ChipPinout& view : ByteModePinouts)
+        if (view.PartNumbers == chip.PartNumbers)
+            return &view;
+    return nullptr;
+}
 
 // An image of no chip's size is remapped on the largest chip's package with
 // all of its address lines, as the largest chip has them.
@@ -140,10 +247,12 @@ inline constexpr int MaxPackagePins = [] {
     int most = 0;
     for (const ChipPinout& chip : ChipPinouts)
         most = chip.PinCount > most ? chip.PinCount : most;
+    for (const ChipPinout& chip : WordChipPinouts)
+        most = chip.PinCount > most ? chip.PinCount : most;
     return most;
 }();
 
-// The chip whose size is `size` exactly, or none.
+// The 8-bit chip whose size is `size` exactly, or none.
 constexpr const ChipPinout* FindPinoutBySize(std::int64_t size)
 {
     for (const ChipPinout& chip : ChipPinouts)
@@ -152,19 +261,27 @@ constexpr const ChipPinout* FindPinoutBySize(std::int64_t size)
     return nullptr;
 }
 
-// The chip with the part number `text`, either of its two, ignoring the case
-// of letters ("27c256" too), or none.
+// The chip, 8- or 16-bit, with the part number `text`, either of its two,
+// ignoring the case of letters ("27c256" too), or none.
 constexpr const ChipPinout* FindPinoutByPartNumber(std::string_view text)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    for (const ChipPinout& chip : ChipPinouts)
+    const auto named = [&](const ChipPinout& chip) {
         for (std::string_view part : chip.PartNumbers) {
             bool same = !part.empty() && part.size() == text.size();
             for (std::size_t i = 0; same && i < part.size(); ++i)
                 same = lower(part[i]) == lower(text[i]);
             if (same)
-                return &chip;
+                return true;
         }
+        return false;
+    };
+    for (const ChipPinout& chip : ChipPinouts)
+        if (named(chip))
+            return &chip;
+    for (const ChipPinout& chip : WordChipPinouts)
+        if (named(chip))
+            return &chip;
     return nullptr;
 }
 
@@ -191,17 +308,26 @@ constexpr int PinOfLine(const ChipPinout& chip, PinFunction function, int line)
     return 0;
 }
 
+// Whether the chip has a BYTE pin, and so can be read as an 8-bit chip.
+constexpr bool HasBytePin(const ChipPinout& chip)
+{
+    for (int p = 1; p <= chip.PinCount; ++p)
+        if (chip.Pins[static_cast<std::size_t>(p - 1)].Function == PinFunction::Byte)
+            return true;
+    return false;
+}
+
 namespace detail {
-inline constexpr std::array<std::pair<PinFunction, std::string_view>, 7> FunctionNames = {{
+inline constexpr std::array<std::pair<PinFunction, std::string_view>, 8> FunctionNames = {{
     {PinFunction::Vpp, "VPP"}, {PinFunction::Pgm, "/PGM"}, {PinFunction::ChipEnable, "/CE"},
     {PinFunction::OutputEnable, "/OE"}, {PinFunction::Vcc, "VCC"}, {PinFunction::Ground, "GND"},
-    {PinFunction::NotConnected, "NC"},
+    {PinFunction::NotConnected, "NC"}, {PinFunction::Byte, "BYTE"},
 }};
 } // namespace detail
 
 // The name of a function that has no line, as datasheets print it: "VPP",
-// "/PGM", "/CE", "/OE", "VCC", "GND" or "NC"; empty for an address or data
-// line, whose name is its line's.
+// "/PGM", "/CE", "/OE", "VCC", "GND", "NC" or "BYTE"; empty for an address
+// or data line, whose name is its line's.
 constexpr std::string_view PinFunctionName(PinFunction function)
 {
     for (const auto& [named, name] : detail::FunctionNames)
@@ -210,8 +336,9 @@ constexpr std::string_view PinFunctionName(PinFunction function)
     return {};
 }
 
-// "A7", "D3", "VPP", "/PGM", "/CE", "/OE", "VCC", "GND" or "NC"; for a pin
-// of two functions both, the second after a slash: "/CE/PGM", "/OE/VPP".
+// "A7", "D3", "VPP", "/PGM", "/CE", "/OE", "VCC", "GND", "NC" or "BYTE"; for
+// a pin of two functions both, the second after a slash: "/CE/PGM",
+// "/OE/VPP", "BYTE/VPP", "D15/A-1".
 std::string PinFunctionText(ChipPin pin);
 
 namespace detail {
@@ -220,20 +347,20 @@ constexpr bool IsLine(PinFunction function)
     return function == PinFunction::AddressLine || function == PinFunction::DataLine;
 }
 
-// Each line 0..count-1 of the function on exactly one pin, by first
-// functions; a second function no line but A-1.
-constexpr bool LinesAreOnePinEach(const ChipPinout& chip, PinFunction function, int count)
+// Each line lowest..lowest+count-1 of the function on exactly one pin, by
+// first functions; a second function no line but A-1.
+constexpr bool LinesAreOnePinEach(const ChipPinout& chip, PinFunction function, int count, int lowest = 0)
 {
-    std::array<int, AddressLineLimit + PinoutDataLineCapacity> pins{};
+    std::array<int, PinoutAddressLineCapacity + PinoutDataLineCapacity> pins{};
     for (int p = 1; p <= chip.PinCount; ++p) {
         const ChipPin pin = chip.Pins[static_cast<std::size_t>(p - 1)];
         if (pin.Second == PinFunction::DataLine || (!IsLine(pin.Function) && pin.Line != -1))
             return false;
         if (pin.Function != function)
             continue;
-        if (pin.Line < 0 || pin.Line >= count)
+        if (pin.Line < lowest || pin.Line >= lowest + count)
             return false;
-        ++pins[static_cast<std::size_t>(pin.Line)];
+        ++pins[static_cast<std::size_t>(pin.Line - lowest)];
     }
     for (int n = 0; n < count; ++n)
         if (pins[static_cast<std::size_t>(n)] != 1)
@@ -245,32 +372,36 @@ constexpr bool PinoutIsConsistent(const ChipPinout& chip)
 {
     const int p = chip.PinCount;
     if ((p != 24 && p != 28 && p != 32 && p != 40 && p != 42) || chip.AddressLineCount < 0
-        || chip.AddressLineCount > AddressLineLimit
+        || chip.AddressLineCount > (chip.LowestAddressLine == 0 && chip.DataLineCount == 8 ? AddressLineLimit
+                                                                                           : PinoutAddressLineCapacity)
         || (chip.DataLineCount != 8 && chip.DataLineCount != PinoutDataLineCapacity))
         return false;
     for (int unused = p; unused < PinoutPinCapacity; ++unused)
         if (chip.Pins[static_cast<std::size_t>(unused)] != ChipPin{})
             return false;
-    return LinesAreOnePinEach(chip, PinFunction::AddressLine, chip.AddressLineCount)
+    return LinesAreOnePinEach(chip, PinFunction::AddressLine, chip.AddressLineCount, chip.LowestAddressLine)
         && LinesAreOnePinEach(chip, PinFunction::DataLine, chip.DataLineCount);
 }
 
-constexpr bool PinoutsAreConsistent()
+template <std::size_t Count>
+constexpr bool PinoutsAreConsistent(const std::array<ChipPinout, Count>& chips, int dataLines, bool strictAscent)
 {
     std::int32_t previous = 0;
-    for (const ChipPinout& chip : ChipPinouts) {
+    for (const ChipPinout& chip : chips) {
         const std::int64_t words = std::int64_t{1} << chip.AddressLineCount;
-        if (!PinoutIsConsistent(chip) || chip.Size != words * chip.DataLineCount / 8 || chip.Size <= previous
-            || chip.PartNumbers[0].empty())
+        if (!PinoutIsConsistent(chip) || chip.DataLineCount != dataLines || chip.Size != words * dataLines / 8
+            || chip.Size < previous || (strictAscent && chip.Size == previous) || chip.PartNumbers[0].empty())
             return false;
         previous = chip.Size;
     }
-    return PinoutIsConsistent(AnySizePinout);
+    return true;
 }
 } // namespace detail
 
-static_assert(detail::PinoutsAreConsistent(),
+static_assert(detail::PinoutsAreConsistent(ChipPinouts, 8, true) && detail::PinoutIsConsistent(AnySizePinout)
+                  && detail::PinoutsAreConsistent(WordChipPinouts, PinoutDataLineCapacity, false)
+                  && detail::PinoutsAreConsistent(ByteModePinouts, 8, true),
               "every chip's address lines A0..A(n-1) and data lines D0..D(m-1) sit on exactly one pin each, its "
-              "size is 2^n words of m bits, and the chips ascend in size");
+              "size is 2^n words of m bits, and the chips ascend in size, the 8-bit ones strictly");
 
 } // namespace romwire

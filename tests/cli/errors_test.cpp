@@ -110,7 +110,23 @@ TEST_F(ErrorsTest, WiringTheChipDoesNotAllow)
         {{"wiring", "--chip", "27C010", "--pin", "5=~A17"},
          1,
          {"romwire-cli: pin 5 cannot take ~A17: the 27C010 has address lines A0 to A16 only"}},
-        {{"wiring", "--pin", "33=A1"}, 1, {"romwire-cli: pin 33 is on no chip: the largest package has pins 1 to 32"}},
+        {{"wiring", "--chip", "27C010", "--pin", "13=D8"}, 1, {"romwire-cli: pin 13 cannot take D8: the data lines are D0 to D7"}},
+        {{"remap", "--pin", "14=D15", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": pin 14 cannot take D15: the data lines are D0 to D7"}},
+        {{"remap", "--banks", "-o", "new.bin", "small.bin"},
+         1,
+         {"romwire-cli: \"small.bin\": --banks writes banks of 524288 bytes, at most 8 of them, but the output is "
+          "131072 bytes long",
+          "romwire-cli: nothing was written"}},
+        {{"wiring", "--chip", "27C800", "--byte-mode", "--pin", "15=D8"}, 1, {"romwire-cli: pin 15 is NC on the 27C800"}},
+        {{"wiring", "--chip", "27C800", "--byte-mode", "--pin", "30=A19"},
+         1,
+         {"romwire-cli: pin 30 cannot take A19: the 27C800 has address lines A-1 to A18 only"}},
+        {{"wiring", "--chip", "27C800", "--pin", "30=A-1"},
+         1,
+         {"romwire-cli: pin 30 is data pin D15, so it cannot take address line A-1"}},
+        {{"wiring", "--pin", "43=A1"}, 1, {"romwire-cli: pin 43 is on no chip: the largest package has pins 1 to 42"}},
     };
     for (const ErrorCase& c : cases)
         Check(c);
@@ -356,7 +372,7 @@ TEST_F(ErrorsTest, UsageErrors)
          {"romwire-cli: --pin: expected PIN=LINE, such as 12=A1, found \"5A7\""}},
         {{"remap", "--pin", "5=A20", "-o", "new.bin", "game.bin"},
          2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"A20\""}},
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"A20\""}},
         {{"remap", "--pin", "~A1=27", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: --pin: expected a pin number before \"=\", found \"~A1\"; pins come first: 27=~A1"}},
@@ -366,14 +382,48 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"remap", "--pin", "5=A7", "--pin", "5=A6", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: pin 5 is given twice with --pin, as 5=A7 and 5=A6"}},
+        {{"remap", "--banks", "--output-dir", "out", "game.bin"},
+         2,
+         {"romwire-cli: --banks names its banks after -o FILE, so it needs -o with a file"}},
+        {{"remap", "--banks", "-o", "-", "game.bin"},
+         2,
+         {"romwire-cli: --banks names its banks after -o FILE, so it needs -o with a file"}},
+        // A 16-bit chip is word-wide: no 8-bit image stands for it.
+        {{"remap", "--chip", "27C4096", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --chip 27C4096: remap takes 8-bit chips only, and the 27C4096 is a 16-bit chip"}},
+        {{"remap", "--fill-to", "27c160", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --fill-to 27C160: remap takes 8-bit chips only, and the 27C160 is a 16-bit chip"}},
+        {{"detect", "--chip", "27C400", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "board.txt"},
+         2,
+         {"romwire-cli: --chip 27C400: detect takes 8-bit chips only, and the 27C400 is a 16-bit chip"}},
+        {{"probe", "--chip", "27C1024", "-o", "probe.bin"},
+         2,
+         {"romwire-cli: --chip 27C1024: probe takes 8-bit chips only, and the 27C1024 is a 16-bit chip"}},
+        // Byte mode is for the chips with a BYTE pin, within the remap's twenty address lines.
+        {{"remap", "--chip", "27C4096", "--byte-mode", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-mode: the 27C4096 has no BYTE pin, so it has no byte mode; the 27C400, 27C800 and "
+          "27C160 have one"}},
+        {{"show", "--chip", "27C322", "--byte-mode"},
+         2,
+         {"romwire-cli: --byte-mode: the 27C322 has no BYTE pin, so it has no byte mode; the 27C400, 27C800 and "
+          "27C160 have one"}},
+        {{"wiring", "--byte-mode", "--pin", "30=A-1"},
+         2,
+         {"romwire-cli: --byte-mode reads a chip with a BYTE pin as an 8-bit chip, so it needs --chip PART"}},
+        {{"remap", "--chip", "27C160", "--byte-mode", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-mode: the 27C160 in byte mode has 21 address lines, A-1 to A19, and remap takes 20"}},
         {{"remap", "--fast", "-o", "new.bin", "game.bin"},
          2,
          {"romwire-cli: \"--fast\" is not an option of remap", "romwire-cli: run 'romwire-cli remap --help' for the options"}},
         {{"show"}, 2, {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli show --help' for the options"}},
         {{"show", "--chip", "27C050"},
          2,
-         {"romwire-cli: --chip: expected 2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040 or 27C080 (or a "
-          "27C name of the same pinout, such as 27C256), found \"27C050\""}},
+         {"romwire-cli: --chip: expected 2716, 2732, 2764, 27128, 27256, 27512, 27C010, 27C020, 27C040, 27C080, "
+          "27C1024, 27C2048, 27C400, 27C4096, 27C800, 27C160 or 27C322 (or a 27C name of the same pinout, such as 27C256), found \"27C050\""}},
         {{"detect"},
          2,
          {"romwire-cli: --cpu-image is required", "romwire-cli: run 'romwire-cli detect --help' for the options"}},
@@ -405,7 +455,7 @@ TEST_F(ErrorsTest, UsageErrors)
     for (const auto& [pin, found] : tildes)
         Check({{"remap", "--pin", pin, "-o", "new.bin", "game.bin"},
                2,
-               {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, right after \"~\", found " + found}});
+               {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D15, right after \"~\", found " + found}});
 }
 
 } // namespace
@@ -439,7 +489,7 @@ TEST_F(ErrorsTest, FilesQuotedChipsAsGivenAndHintsAtSlips)
          {"romwire-cli: --pin: expected a pin number before \"=\", found \"a14\"; pins come first: 26=A14"}},
         {{"wiring", "--pin", "26=a14"},
          2,
-         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"a14\"; lines are "
+         {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"a14\"; lines are "
           "written in capitals: A14"}},
         {{"remap", "--wiring", "26=A14", "-o", "new.bin", "27256.bin"},
          2,

@@ -219,6 +219,87 @@ TEST_F(RemapTest, BatchWritesEachOutputUnderItsInputsName)
     EXPECT_EQ(Read("back/odd.rom"), c);
 }
 
+// In byte mode a 16-bit chip with a BYTE pin is an 8-bit chip whose lowest
+// address line, A-1, is on the pin of D15/A-1: byte address bit 0.
+TEST_F(RemapTest, ByteModeRemapsAnEightBitImageWithA1AsTheLowestLine)
+{
+    struct Case {
+        const char* Chip;
+        std::size_t Size;
+        PinLines Wiring; // A-1 and A0 crossed, D0 and D1 crossed
+    };
+    const Case cases[] = {
+        {"27C800", Size27C080, {{30, "A0"}, {10, "A-1"}, {14, "D1"}, {16, "D0"}}},
+        {"27C400", Size27C040, {{29, "A0"}, {9, "A-1"}, {13, "D1"}, {15, "D0"}}},
+    };
+    const auto swapLowBits = [](unsigned v) { return (v & ~3u) | ((v & 1u) << 1) | ((v >> 1) & 1u); };
+    for (const Case& c : cases) {
+        const auto image = PutImage("game.bin", c.Size, 10);
+        const CliRun run = Run(Args({"remap", "--chip", c.Chip, "--byte-mode", "-o", "chip.bin", "game.bin"},
+                                    PinArguments(c.Wiring)));
+        ASSERT_EQ(run.Status, 0) << c.Chip << ": " << run.Err;
+        EXPECT_EQ(run.Err, "") << c.Chip;
+        const auto chip = Read("chip.bin");
+        ASSERT_EQ(chip.size(), c.Size) << c.Chip;
+        for (unsigned i : {0u, 1u, 2u, 3u, 77u, unsigned(c.Size - 1)})
+            EXPECT_EQ(chip[swapLowBits(i)], swapLowBits(image[i])) << c.Chip << " " << i;
+        const CliRun back = Run(Args({"remap", "--chip", c.Chip, "--byte-mode", "--inverse", "-o", "back.bin", "chip.bin"},
+                                     PinArguments(c.Wiring)));
+        ASSERT_EQ(back.Status, 0) << c.Chip << ": " << back.Err;
+        EXPECT_EQ(Read("back.bin"), image) << c.Chip;
+    }
+}
+
+// Bank k is the k-th 512 KiB of the output, named with the levels of A20,
+// A19 and A18 that select it.
+TEST_F(RemapTest, BanksAreTheOutputIn512KiBPiecesNamedByTheLinesThatSelectThem)
+{
+    struct Case {
+        std::size_t Size;
+        std::vector<std::string> Extra;
+        std::vector<std::string> Banks;
+    };
+    const Case cases[] = {
+        {Size27C040, {}, {"chip.bank0.A20=0.A19=0.A18=0.bin"}},
+        {Size27C080, {}, {"chip.bank0.A20=0.A19=0.A18=0.bin", "chip.bank1.A20=0.A19=0.A18=1.bin"}},
+        {4 * Size27C040, {"--any-size"},
+         {"chip.bank0.A20=0.A19=0.A18=0.bin", "chip.bank1.A20=0.A19=0.A18=1.bin", "chip.bank2.A20=0.A19=1.A18=0.bin",
+          "chip.bank3.A20=0.A19=1.A18=1.bin"}},
+    };
+    for (const Case& c : cases) {
+        const auto image = PutImage("game.bin", c.Size, 8);
+        ASSERT_EQ(Run(Args({"remap", "--pin", "12=A1", "--pin", "11=A0", "-o", "whole.bin", "game.bin"}, c.Extra)).Status, 0);
+        const CliRun run = Run(Args({"remap", "--banks", "--pin", "12=A1", "--pin", "11=A0", "-o", "chip.bin", "game.bin"}, c.Extra));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const auto whole = Read("whole.bin");
+        std::size_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            files += entry.path().filename().string().starts_with("chip.");
+        EXPECT_EQ(files, c.Banks.size()) << c.Size;
+        for (std::size_t k = 0; k < c.Banks.size(); ++k)
+            EXPECT_EQ(Read(c.Banks[k]), std::vector<std::uint8_t>(whole.begin() + std::ptrdiff_t(k * Size27C040),
+                                                                  whole.begin() + std::ptrdiff_t((k + 1) * Size27C040)))
+                << c.Banks[k];
+        for (const std::string& bank : c.Banks)
+            std::filesystem::remove(folder / bank);
+    }
+}
+
+// A bank that cannot be written leaves none written.
+TEST_F(RemapTest, ABankInTheWayLeavesNoBankWritten)
+{
+    PutImage("game.bin", Size27C080, 9);
+    std::filesystem::create_directory(folder / "chip.bank1.A20=0.A19=0.A18=1.bin");
+    const CliRun run = Run({"remap", "--banks", "-o", "chip.bin", "game.bin"});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Err.find("chip.bank1.A20=0.A19=0.A18=1.bin"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("romwire-cli: nothing was written"), std::string::npos) << run.Err;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 1u); // the input alone
+}
+
 TEST_F(RemapTest, OutputsReplaceExistingFilesWhole)
 {
     const auto image = PutImage("game.bin", Size27C010, 10);

@@ -36,6 +36,10 @@ TEST_F(ShowTest, DrawsEachPackageWithTheWiredLines)
          "12=D0\n",
          "show_27C256_inverted.txt"},
         {"2764", "# A12 and D7 inverted, on their own pins\n2=~A12\n19=~D7\n", "show_2764_inverted.txt"},
+        {"27C4096", "# D7/D8 crossed, A0/A1 crossed, A16 and A17 swapped\n12=D8\n10=D7\n21=A1\n22=A0\n38=A17\n39=A16\n",
+         "show_27C4096_crossed.txt"},
+        {"27C160", "# D0/D8 crossed, A0/A1 crossed, A18 and A19 swapped\n14=D8\n15=D0\n10=A1\n9=A0\n1=A19\n42=A18\n",
+         "show_27C160_crossed.txt"},
     };
     for (const Case& c : cases) {
         PutText("board.txt", c.wiring);
@@ -62,6 +66,16 @@ TEST_F(ShowTest, FixedPinsFollowTheChip)
     // The 27C080's double-function pin widens the columns.
     EXPECT_NE(large.Out.find("  A3         A3 | 09      24 | /OE/VPP -\n"), std::string::npos) << large.Out;
     EXPECT_NE(large.Out.find("  A19*       A0 | 12      21 | D7      D7\n"), std::string::npos) << large.Out;
+}
+
+// In byte mode D15/A-1 is address line A-1, and D8..D14 carry nothing.
+TEST_F(ShowTest, ByteModeDrawsTheLowestLineAsAMinus1)
+{
+    const CliRun run = Run({"show", "--chip", "27C160", "--byte-mode", "--pin", "30=A0", "--pin", "10=A-1"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Out.find("  A-1*        A0 | 10      33 | A16      A16\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  -          /OE | 13      30 | A-1      A0*\n"), std::string::npos) << run.Out;
+    EXPECT_NE(run.Out.find("  -           NC | 15      28 | NC       -\n"), std::string::npos) << run.Out;
 }
 
 // The chip is named as the user named it, in the drawing and in a warning.

@@ -14,9 +14,9 @@ TEST_F(WiringFileTest, ParseErrorsNameTheFileTheLineAndWhatWasExpected)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"# board\n\n12=A1\n11 A0\n", "\"board.txt\":4: expected PIN=LINE, such as 12=A1, found \"11 A0\""},
         {"twelve=A1\n", "\"board.txt\":1: expected a pin number before \"=\", found \"twelve\""},
-        {"12=A1\r\n13=d1\r\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found "
+        {"12=A1\r\n13=d1\r\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found "
                                  "\"d1\"; lines are written in capitals: D1"},
-        {"12=A1\n13=\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found nothing"},
+        {"12=A1\n13=\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found nothing"},
         {"12=A1\n# again\n12=A2\n", "\"board.txt\":3: expected each pin once, but pin 12 is already wired on line 1"},
     };
     for (const auto& [text, message] : cases) {

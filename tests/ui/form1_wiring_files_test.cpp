@@ -206,7 +206,7 @@ TEST_F(WiringFilesTest, AFileThatDoesNotFitIsNamedWithItsLineOrPinAndReasonAndNo
     const std::string noPin = "\n\nNo pin was changed.";
     const std::vector<Refused> files = {
         {"parse error", "11=A0\n12=A1\n13=Q1\n", unreadable,
-         "\":3: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"." + noPin},
+         "\":3: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"Q1\"." + noPin},
         {"pin twice", "11=A0\n# again\n11=A2\n", unreadable,
          "\":3: expected each pin once, but pin 11 is already wired on line 1." + noPin},
         {"VPP pin", "11=A0\n1=A3\n", unfit, "\" does not fit the 27C010:\npin 1 is VPP on the 27C010." + noPin},

@@ -88,7 +88,7 @@ TEST_F(WiringFileTest, TextThatIsNoWiringNamesTheFileAndTheLine)
 {
     const auto path = Put("board.txt", "12=A1\n13=Q1\n");
     EXPECT_EQ(WiringTextErrorText(FailureOf<WiringTextError>([&] { ReadWiringFile(path); }).value()),
-              std::string("\"").append(path.string()) + "\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\"");
+              std::string("\"").append(path.string()) + "\":2: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"Q1\"");
 }
 
 TEST_F(WiringFileTest, AWrittenWiringReadsBackAndReplacesTheFileWhole)

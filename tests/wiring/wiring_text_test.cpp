@@ -78,7 +78,7 @@ TEST(WiringTextErrorText, SaysWhatWasExpectedAndWhatWasFound)
 {
     const std::string pinLine = "expected PIN=LINE, such as 12=A1, ";
     const std::string pin = "expected a pin number before \"=\", ";
-    const std::string line = "expected a CPU line, A0 to A19 or D0 to D7, after \"=\", ";
+    const std::string line = "expected a CPU line, A0 to A19 or D0 to D15, after \"=\", ";
     const std::vector<std::pair<std::string_view, std::string>> cases = {
         {"", pinLine + "found nothing"},
         {"12", pinLine + "found \"12\""},
@@ -94,9 +94,9 @@ TEST(WiringTextErrorText, SaysWhatWasExpectedAndWhatWasFound)
         {"1234567890=A1", pin + "found \"1234567890\""},
         {"12=", line + "found nothing"},
         {"12=A20", line + "found \"A20\""},
-        {"12=D8", line + "found \"D8\""},
+        {"12=D16", line + "found \"D16\""},
         {"12=a1", line + "found \"a1\"; lines are written in capitals: A1"},
-        {"12=d8", line + "found \"d8\""},
+        {"12=d16", line + "found \"d16\""},
         {"12=A01", line + "found \"A01\""},
         {"12=A", line + "found \"A\""},
         {"12=A1 A2", line + "found \"A1 A2\""},
@@ -153,7 +153,7 @@ TEST(WiringTextErrorText, NamesTheFileAndTheLine)
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"12=A1\n\nbad\n", "\"board.txt\":3: expected PIN=LINE, such as 12=A1, found \"bad\""},
         {"# x\r\n12=A1\r\nx=A1\r\n", "\"board.txt\":3: expected a pin number before \"=\", found \"x\""},
-        {"12=A1 # ok\n13=Q1 # typo\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D7, after \"=\", found \"Q1\""},
+        {"12=A1 # ok\n13=Q1 # typo\n", "\"board.txt\":2: expected a CPU line, A0 to A19 or D0 to D15, after \"=\", found \"Q1\""},
         {"5=A7\n# again\n05=A6\n", "\"board.txt\":3: expected each pin once, but pin 5 is already wired on line 1"},
     };
     for (const auto& [text, message] : cases)

@@ -28,7 +28,8 @@ LineWiring ChoicesOf(const LineWiring& wiring);
 // The session's choices for `wiring` on the chip: the column of each stated
 // pin's native line takes the stated CPU line, as a pick of that line in the
 // pin's box would do after a load, inverted where the stated line is; the
-// columns of unstated pins keep their own line, straight. Throws
+// columns of unstated pins keep their own line, straight. On a chip read in
+// byte mode, line A(j-1) is column j: A-1 takes column 0. Throws
 // std::invalid_argument when a stated pin carries no line on the chip, or its
 // line is of the other kind or out of range.
 LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip);

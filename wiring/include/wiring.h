@@ -14,8 +14,9 @@ namespace romwire {
 
 enum class LineKind { Address, Data };
 
-// A CPU line: address line A0..A19 or data line D0..D7, as it reaches a pin:
-// straight, or through an inverter.
+// A CPU line: address line A0..A19 (or A-1, below A0, on a chip read in
+// byte mode) or data line D0..D15, as it reaches a pin: straight, or through
+// an inverter.
 struct CpuLine {
     LineKind Kind;
     int Number;

@@ -20,7 +20,7 @@ inline constexpr std::size_t MaxWiringFileSize = 64 * 1024;
 // WiringTextError with the path as its source and the line number when its
 // text is no wiring.
 // `dataLines` as ParsePinAssignment takes it.
-Wiring ReadWiringFile(const std::filesystem::path& path, int dataLines = DataLineLimit);
+Wiring ReadWiringFile(const std::filesystem::path& path, int dataLines = PinoutDataLineCapacity);
 
 // Replaces the file at `path` as a whole with the wiring's text
 // (FormatWiringText) through ReplaceFileAtomically: a file that was there is

@@ -61,7 +61,7 @@ private:
     std::string capitalLine_;
     int pin_ = 0;
     int earlierLine_ = 0;
-    int dataLines_ = DataLineLimit;
+    int dataLines_ = PinoutDataLineCapacity;
     std::string source_;
     int lineNumber_ = 0;
 };
@@ -76,7 +76,7 @@ private:
 // expected and what was found, for a reversed pair such as "A5=7" the text
 // of its pin, and for a line in lower case the line in capitals. A chip on a
 // 16-bit bus takes data lines up to D15: `dataLines` 16.
-PinAssignment ParsePinAssignment(std::string_view text, int dataLines = DataLineLimit);
+PinAssignment ParsePinAssignment(std::string_view text, int dataLines = PinoutDataLineCapacity);
 
 // Parses a wiring file: one PIN=LINE a line; blank lines and '#' to the end
 // of a line are ignored; "\r\n" line ends and a UTF-8 byte-order mark at the
@@ -84,7 +84,7 @@ PinAssignment ParsePinAssignment(std::string_view text, int dataLines = DataLine
 // Throws WiringTextError with `source` and the line number; `source` is the
 // file's name in UTF-8, or empty for a text read from standard input.
 // `dataLines` as ParsePinAssignment takes it.
-Wiring ParseWiringText(std::string_view text, std::string_view source, int dataLines = DataLineLimit);
+Wiring ParseWiringText(std::string_view text, std::string_view source, int dataLines = PinoutDataLineCapacity);
 
 // Text that ParseWiringText reads back as `wiring`: a comment line, then one
 // line per stated pin in ascending pin order.

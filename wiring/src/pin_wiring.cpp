@@ -69,18 +69,23 @@ LineWiring ChoicesOf(const LineWiring& wiring)
 LineWiring ChoicesOf(const Wiring& wiring, const ChipPinout& chip)
 {
     LineWiring choices = NativeWiring(AddressLineLimit);
+    // The engine's columns count a byte-mode chip's address lines from A-1.
+    const int lowest = chip.LowestAddressLine;
     for (const auto& [pin, line] : wiring.StatedPins()) {
         const std::optional<CpuLine> native = NativeLineOfPin(pin, chip);
-        const int limit = line.Kind == LineKind::Address ? AddressLineLimit : DataLineLimit;
-        if (!native || native->Kind != line.Kind || line.Number < 0 || line.Number >= limit)
+        const bool address = line.Kind == LineKind::Address;
+        const int column = address ? line.Number - lowest : line.Number;
+        const int limit = address ? AddressLineLimit : DataLineLimit;
+        if (!native || native->Kind != line.Kind || column < 0 || column >= limit
+            || (address && native->Number - lowest >= AddressLineLimit))
             throw std::invalid_argument("pin " + std::to_string(pin) + " cannot take " + CpuLineText(line));
-        const std::uint32_t bit = std::uint32_t{line.Inverted} << native->Number;
-        if (line.Kind == LineKind::Address) {
-            choices.AddressSource[std::size_t(native->Number)] = line.Number;
-            choices.InvertedAddressLines |= bit;
+        const std::uint32_t inverted = line.Inverted ? 1u : 0u;
+        if (address) {
+            choices.AddressSource[std::size_t(native->Number - lowest)] = column;
+            choices.InvertedAddressLines |= inverted << (native->Number - lowest);
         } else {
             choices.DataSource[std::size_t(native->Number)] = line.Number;
-            choices.InvertedDataLines |= bit;
+            choices.InvertedDataLines |= inverted << native->Number;
         }
     }
     return choices;

@@ -46,12 +46,13 @@ Wiring InverseWiring(const Wiring& wiring, const ChipPinout& chip)
 
     // Pin p with native line N carries CPU line L; undoing it, the pin whose
     // native line is L must carry N, through an inverter as well if L is
-    // inverted, as a bit flipped twice is the bit. Lines are indexed A0..A19,
-    // D0..D7.
-    const auto index = [](CpuLine line) {
-        return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number : AddressLineLimit + line.Number);
+    // inverted, as a bit flipped twice is the bit. Lines are indexed from the
+    // chip's lowest address line up, then D0..D15.
+    const auto index = [&chip](CpuLine line) {
+        return static_cast<std::size_t>(line.Kind == LineKind::Address ? line.Number - chip.LowestAddressLine
+                                                                       : PinoutAddressLineCapacity + line.Number);
     };
-    std::array<int, AddressLineLimit + DataLineLimit> pinOfNative{};
+    std::array<int, PinoutAddressLineCapacity + PinoutDataLineCapacity> pinOfNative{};
     for (int pin = 1; pin <= chip.PinCount; ++pin)
         if (const auto native = NativeLineOfPin(pin, chip))
             pinOfNative[index(*native)] = pin;

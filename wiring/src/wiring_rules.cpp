@@ -15,14 +15,14 @@ std::optional<WiringError> ErrorOf(int pin, CpuLine line, const ChipPinout& chip
     if (at->Function == PinFunction::AddressLine) {
         if (line.Kind == LineKind::Data)
             return error(Problem::DataOnAddressPin);
-        if (line.Number < 0 || line.Number >= chip.AddressLineCount)
+        if (line.Number < chip.LowestAddressLine || line.Number >= chip.LowestAddressLine + chip.AddressLineCount)
             return error(Problem::AddressBeyondChip);
         return std::nullopt;
     }
     if (at->Function == PinFunction::DataLine) {
         if (line.Kind == LineKind::Address)
             return error(Problem::AddressOnDataPin);
-        if (line.Number < 0 || line.Number >= DataLineLimit)
+        if (line.Number < 0 || line.Number >= chip.DataLineCount)
             return error(Problem::DataBeyondChip);
         return std::nullopt;
     }
@@ -42,13 +42,16 @@ std::vector<WiringError> WiringErrors(const Wiring& wiring, const ChipPinout& ch
 
 std::vector<OneToOneProblem> OneToOneProblems(const Wiring& wiring, const ChipPinout& chip)
 {
-    // pinsOf[k]: the pins that line k reaches, k indexing A0..A19, D0..D7.
-    std::vector<std::vector<int>> pinsOf(AddressLineLimit + DataLineLimit);
+    // pinsOf[k]: the pins that line k reaches, k indexing the address lines
+    // from the chip's lowest (A0, or A-1 in byte mode) up, then D0..D15.
+    std::vector<std::vector<int>> pinsOf(PinoutAddressLineCapacity + PinoutDataLineCapacity);
     for (int pin = 1; pin <= chip.PinCount; ++pin) {
         const std::optional<CpuLine> line = WiredLine(wiring, pin, chip);
-        if (!line || line->Number < 0)
+        const int k = line ? (line->Kind == LineKind::Address ? line->Number - chip.LowestAddressLine
+                                                              : PinoutAddressLineCapacity + line->Number)
+                           : -1;
+        if (k < 0)
             continue;
-        const int k = line->Kind == LineKind::Address ? line->Number : AddressLineLimit + line->Number;
         if (k < static_cast<int>(pinsOf.size()))
             pinsOf[static_cast<std::size_t>(k)].push_back(pin);
     }
@@ -59,9 +62,9 @@ std::vector<OneToOneProblem> OneToOneProblems(const Wiring& wiring, const ChipPi
             problems.push_back({line, pins});
     };
     for (int n = 0; n < chip.AddressLineCount; ++n)
-        report({LineKind::Address, n}, pinsOf[static_cast<std::size_t>(n)]);
-    for (int n = 0; n < DataLineLimit; ++n)
-        report({LineKind::Data, n}, pinsOf[static_cast<std::size_t>(AddressLineLimit + n)]);
+        report({LineKind::Address, chip.LowestAddressLine + n}, pinsOf[static_cast<std::size_t>(n)]);
+    for (int n = 0; n < chip.DataLineCount; ++n)
+        report({LineKind::Data, n}, pinsOf[static_cast<std::size_t>(PinoutAddressLineCapacity + n)]);
     return problems;
 }
 

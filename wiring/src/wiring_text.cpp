@@ -36,9 +36,11 @@ std::optional<int> Decimal(std::string_view digits, std::size_t maxDigits)
 }
 
 // "A0".."A19" or "D0" to the last of `dataLines`, exactly as the pin boxes
-// write them.
+// write them, or "A-1", the line below A0 of a chip read in byte mode.
 std::optional<CpuLine> ParseCpuLine(std::string_view text, int dataLines)
 {
+    if (text == "A-1")
+        return CpuLine{LineKind::Address, -1};
     if (text.size() < 2 || (text[0] != 'A' && text[0] != 'D'))
         return std::nullopt;
     const std::string_view digits = text.substr(1);

@@ -27,7 +27,7 @@ std::string OutsideMoveText(const OutsideMove& move);
 // "A3 reaches pins 9 and 28", "A7 reaches no pin".
 std::string OneToOneProblemText(const OneToOneProblem& problem);
 
-// ""board.txt":3: expected a CPU line, A0 to A19 or D0 to D7, after "=",
+// ""board.txt":3: expected a CPU line, A0 to A19 or D0 to D15, after "=",
 // found "A22"", the file quoted as every message quotes it, "standard
 // input:3: ..." for a text of no file, and without the place for a single
 // PIN=LINE.

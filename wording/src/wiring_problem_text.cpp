@@ -101,9 +101,10 @@ std::string WiringErrorTextFor(const WiringError& error, std::string_view chipNa
     case Problem::AddressBeyondChip:
         return pin + " cannot take " + line + ": "
              + (PinoutName(chip).empty() ? std::string("there are") : ChipText(chip, chipName) + " has")
-             + " address lines A0 to " + AddressLineText(chip.AddressLineCount - 1) + " only";
+             + " address lines " + AddressLineText(chip.LowestAddressLine) + " to "
+             + AddressLineText(chip.LowestAddressLine + chip.AddressLineCount - 1) + " only";
     case Problem::DataBeyondChip:
-        return pin + " cannot take " + line + ": the data lines are D0 to D7";
+        return pin + " cannot take " + line + ": the data lines are D0 to " + DataLineText(chip.DataLineCount - 1);
     }
     return pin + " is not on the " + std::to_string(chip.PinCount) + "-pin package, whose pins are 1 to "
          + std::to_string(chip.PinCount);
