@@ -9,6 +9,7 @@
 #include "chip_sizes.h"
 #include "diagnostics.h"
 #include "image_file.h"
+#include "image_output.h"
 #include "output_rules.h"
 #include "pin_wiring.h"
 #include "remap_plan.h"
@@ -86,7 +87,7 @@ std::optional<ImageBytes> ReadAndFill(const RemapRequest& request, const std::fi
 {
     ImageBytes mapped;
     try {
-        mapped = MapImageInput(input);
+        mapped = MapImageInput(input, request.Input);
     } catch (const Failure& failure) {
         found.Errors.push_back(failure.what());
         return std::nullopt;
@@ -285,7 +286,7 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
             if (request.OutputDir)
                 again = RemapAgain(request, job);
             RemapOutput& bytes = again ? *again->Bytes : *jobs[done].Bytes;
-            WriteOutput(output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
+            WriteImageOutput(output, request.Formats, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
         } catch (const Failure& failure) {
             if (done == 0)
                 throw Failure(NothingWritten(failure.what(), output));

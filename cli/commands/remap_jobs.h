@@ -5,6 +5,8 @@
 // written nothing.
 
 #include "chip_pinouts.h"
+#include "image_output.h"
+#include "standard_streams.h"
 #include "wiring.h"
 
 #include <cstdint>
@@ -30,6 +32,8 @@ struct RemapRequest {
     std::string ChipName;               // --chip's or --fill-to's part number, as given
     std::uint8_t Pad = 0xFF;            // what fills the rest of the bigger chip
     bool Repeat = false;                // fill it with copies of the image instead
+    ImageInputOptions Input;            // how each input is read
+    OutputFormats Formats;              // how each output is written
 };
 
 // Reads every input, fills it with --fill-to, checks it, its output and the
