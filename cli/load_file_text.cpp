@@ -56,7 +56,6 @@ std::string MalformedText(LoadFormat format, const LoadProblem& problem)
 std::string Reason(LoadFormat format, const LoadProblem& problem, const std::string& holder)
 {
     using Kind = LoadProblem::Kind;
-    const bool hex = format == LoadFormat::IntelHex;
     switch (problem.What) {
     case Kind::Checksum:
         return "checksum " + Hex(problem.Found, 2) + ", but the record's bytes give " + Hex(problem.Expected, 2);
@@ -78,10 +77,9 @@ std::string Reason(LoadFormat format, const LoadProblem& problem, const std::str
         return "the lowest address is " + Hex(problem.Address) + ", not 0; --offset " + Hex(problem.Address)
                + " reads it as the image's first byte";
     case Kind::NoEndRecord:
-        return std::string("the file ends without an end record (") + (hex ? "type 01" : "S7, S8 or S9")
-               + "), so it may be cut short";
+        return "the file ends without an end-of-file record (type 01), so it may be cut short";
     case Kind::NoData:
-        return "the end record comes before any data";
+        return "the file holds no data";
     default:
         return "malformed line: " + MalformedText(format, problem);
     }

@@ -30,8 +30,8 @@ struct LoadProblem {
         BelowOffset,     // Address: the record's first address, below Offset
         Conflict,        // Address: a byte that Found and, at OtherLine, Expected give differently
         LowestNotZero,   // Address: the lowest address, with no offset given
-        NoEndRecord,     // the file ends (Line: past its last line) with no end record
-        NoData,          // Line: the end record, which no data record comes before
+        NoEndRecord,     // an Intel HEX file ends (Line: past its last line) with no end record
+        NoData,          // Line: the end record (or last line), which no data record comes before
     };
     Kind What = Kind::NoRecordStart;
     std::size_t Line = 0; // 1-based
@@ -50,7 +50,7 @@ struct LoadProblem {
 // How a load file becomes an image.
 struct LoadOptions {
     std::uint8_t Pad = 0xFF;             // fills the addresses that no record gives
-    std::optional<std::uint64_t> Offset; // the address that becomes the image's first
+    std::optional<std::uint64_t> Offset = std::nullopt; // the address that becomes the image's first
     std::uint64_t Limit = 0;             // the most bytes the image may hold
 };
 
@@ -63,7 +63,7 @@ LoadFormat RecogniseFormat(std::span<const std::uint8_t> content);
 // The image that the load file `content` in `format` (IntelHex or SRecord)
 // gives: address Offset (0 without one) as its first byte, up to its
 // highest address that a record gives, the rest filled with Pad. Lines
-// after the end record are not read. The first problem found when it
+// after the end record are not read; an S-record file may have none. The first problem found when it
 // cannot be read.
 std::variant<std::vector<std::uint8_t>, LoadProblem> ReadLoadFile(std::span<const std::uint8_t> content,
                                                                   LoadFormat format, const LoadOptions& options);

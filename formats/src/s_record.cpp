@@ -2,7 +2,7 @@
 // address of 2, 3 or 4 bytes, the data and a checksum, the ones' complement
 // of the sum of the other bytes. S0 is a header, S1 to S3 hold data, S5 and
 // S6 count the data records before them, S7 to S9 end the file with a start
-// address, which an image has no use for.
+// address, which an image has no use for; a file may end without them.
 
 #include "s_record.h"
 
@@ -86,7 +86,9 @@ std::variant<Records, LoadProblem> ReadSRecords(std::span<const std::uint8_t> co
             return records;
         }
     }
-    return LoadProblem{.What = LoadProblem::Kind::NoEndRecord, .Line = lines.Number() + 1};
+    // Tools leave the end record out where no start address is known.
+    records.EndLine = lines.Number();
+    return records;
 }
 
 } // namespace records

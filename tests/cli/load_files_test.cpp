@@ -1,0 +1,205 @@
+// Intel HEX and S-record images in and out of remap and detect. Debian's
+// srec_cat (srecord) is the independent reader and writer: what it writes,
+// in many shapes, romwire-cli reads to the same bytes, and what romwire-cli
+// writes it reads back to the raw image of the same job.
+
+#include "cli_test.h"
+#include "load_records.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace romwire::test {
+namespace {
+
+class LoadFilesTest : public CliTest {
+protected:
+    // Runs srec_cat with `args` in the test's folder.
+    void SrecCat(const std::string& args) const
+    {
+        const std::string command = "cd '" + folder.Path().string() + "' && srec_cat " + args + " 2>/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    }
+
+    // The file `name` with the order of its lines reversed, but for the
+    // first `head` and last `tail`.
+    void ReverseRecords(const std::string& name, std::size_t head, std::size_t tail)
+    {
+        const std::vector<std::uint8_t> bytes = Read(name);
+        std::istringstream stream(std::string(bytes.begin(), bytes.end()));
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(stream, line);)
+            lines.push_back(line);
+        ASSERT_GT(lines.size(), head + tail + 1);
+        std::reverse(lines.begin() + std::ptrdiff_t(head), lines.end() - std::ptrdiff_t(tail));
+        std::string text;
+        for (const std::string& line : lines)
+            text += line + "\n";
+        PutText(name, text);
+    }
+};
+
+#ifdef _WIN32
+#define SKIP_WITHOUT_SREC_CAT() \
+    GTEST_SKIP() << "srec_cat, the independent reader and writer of load files, is a Linux program"
+#else
+#define SKIP_WITHOUT_SREC_CAT() static_cast<void>(0)
+#endif
+
+TEST_F(LoadFilesTest, FilesThatSrecCatWritesAreReadToTheirBytes)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    struct Case {
+        std::string_view Part;
+        std::string Write; // srec_cat's arguments after the image's
+        std::string File;
+        std::vector<std::string> Options; // remap's
+        std::size_t GapFrom = 0, GapTo = 0; // bytes that the file leaves out
+        std::uint8_t Pad = 0xFF;
+        std::size_t Reversed = 0; // records left at the file's end when the others are reversed
+    };
+    const std::vector<Case> cases = {
+        {"27256", "-o f.hex -intel", "f.hex", {}},
+        {"27256", "-o f.hex -intel -address-length=2 -obs=16", "f.hex", {}},
+        {"27C010", "-o f.hex -intel -address-length=3 -obs=32", "f.hex", {}},
+        {"27C010", "-o f.hex -intel -obs=255", "f.hex", {}},
+        {"27C080", "-o f.hex -intel", "f.hex", {}},
+        {"27256", "-o f.s19 -motorola -address-length=2 -obs=1", "f.s19", {}},
+        {"27C010", "-o f.s28 -motorola -address-length=3", "f.s28", {}},
+        {"27C010", "-o f.s37 -motorola -address-length=4 -obs=250", "f.s37", {}},
+        {"27256", "-offset 0xC000 -o f.hex -intel", "f.hex", {"--offset", "0xC000"}},
+        {"27C010", "-offset 0x80000000 -o f.s37 -motorola", "f.s37", {"--offset", "2147483648"}},
+        {"27256", "-crop 0 0x1000 image.bin -binary -crop 0x3000 0x8000 -o f.hex -intel", "f.hex", {}, 0x1000, 0x3000},
+        {"27256", "-crop 0 0x1000 image.bin -binary -crop 0x3000 0x8000 -o f.s19 -motorola", "f.s19",
+         {"--pad", "0"}, 0x1000, 0x3000, 0},
+        {"27256", "-o f.hex -intel -address-length=2", "f.hex", {}, 0, 0, 0xFF, 1},
+        {"27C010", "-o f.s28 -motorola", "f.s28", {}, 0, 0, 0xFF, 1},
+    };
+    std::uint32_t seed = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Write);
+        const DatasheetChip& chip = Datasheet(c.Part);
+        std::vector<std::uint8_t> image = PutImage("image.bin", chip.Size, ++seed);
+        std::fill(image.begin() + std::ptrdiff_t(c.GapFrom), image.begin() + std::ptrdiff_t(c.GapTo), c.Pad);
+        const PinLines wiring = RandomOneToOne(chip, seed);
+        PutText("board.txt", WiringFileText(wiring));
+        SrecCat("image.bin -binary " + c.Write);
+        if (c.Reversed != 0)
+            ReverseRecords(c.File, 1, c.Reversed);
+        const CliRun run = Run(Args({"remap", "--wiring", "board.txt", "-o", "chip.bin", c.File}, c.Options));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_EQ(Read("chip.bin"), ChipImage(image, wiring, chip));
+    }
+}
+
+TEST_F(LoadFilesTest, EveryFileWrittenIsReadBackBySrecCatToTheRawImage)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    struct Case {
+        std::string_view Part;
+        std::string Output;
+        std::vector<std::string> Options;
+        std::string Format; // srec_cat's name of it
+    };
+    const std::vector<Case> cases = {
+        {"2716", "out.hex", {}, "-intel"},
+        {"27256", "out.HEX", {"--record-size", "32"}, "-intel"},
+        {"27512", "out.hex", {"--record-size", "255"}, "-intel"},
+        {"27C010", "out.hex", {"--record-size", "7"}, "-intel"},
+        {"27C080", "out.hex", {}, "-intel"},
+        {"27256", "out.s19", {}, "-motorola"},
+        {"27C010", "out.s28", {"--record-size", "250"}, "-motorola"},
+        {"27C040", "out.s37", {"--record-size", "0x20"}, "-motorola"},
+        {"2764", "out.srec", {}, "-motorola"},
+        {"27C020", "out.mot", {}, "-motorola"},
+        {"27256", "out.bin", {"--output-format", "ihex"}, "-intel"},
+        {"27C010", "out.img", {"--output-format", "srec"}, "-motorola"},
+    };
+    std::uint32_t seed = 70;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Output);
+        const DatasheetChip& chip = Datasheet(c.Part);
+        PutImage("image.bin", chip.Size, ++seed);
+        PutText("board.txt", WiringFileText(RandomOneToOne(chip, seed)));
+        const CliRun raw = Run({"remap", "--wiring", "board.txt", "-o", "chip.bin", "image.bin"});
+        ASSERT_EQ(raw.Status, 0) << raw.Err;
+        const CliRun run = Run(Args({"remap", "--wiring", "board.txt", "-o", c.Output, "image.bin"}, c.Options));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const std::vector<std::uint8_t> written = Read(c.Output);
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written[0], c.Format == "-intel" ? ':' : 'S');
+        SrecCat(c.Output + " " + c.Format + " -o back.bin -binary");
+        EXPECT_EQ(Read("back.bin"), Read("chip.bin"));
+    }
+}
+
+TEST_F(LoadFilesTest, LoadFilesGoThroughBatchesStandardInputAndTheInverse)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    const DatasheetChip& chip = Datasheet("27C010");
+    const std::vector<std::uint8_t> image = PutImage("image.bin", chip.Size, 90);
+    const PinLines wiring = RandomOneToOne(chip, 90);
+    PutText("board.txt", WiringFileText(wiring));
+    SrecCat("image.bin -binary -offset 0x10000 -o game.hex -intel");
+    SrecCat("image.bin -binary -o prg.s28 -motorola");
+    std::filesystem::create_directory(folder / "burn");
+
+    const CliRun batch = Run({"remap", "--wiring", "board.txt", "--offset", "0x10000", "--output-dir", "burn",
+                              "--output-format", "bin", "game.hex"});
+    ASSERT_EQ(batch.Status, 0) << batch.Err;
+    EXPECT_EQ(Read("burn/game.hex"), ChipImage(image, wiring, chip));
+
+    const CliRun named = Run({"remap", "--wiring", "board.txt", "--output-dir", "burn", "prg.s28"});
+    ASSERT_EQ(named.Status, 0) << named.Err;
+    SrecCat("burn/prg.s28 -motorola -o back.bin -binary");
+    EXPECT_EQ(Read("back.bin"), ChipImage(image, wiring, chip));
+
+    const std::vector<std::uint8_t> text = Read("burn/prg.s28");
+    const CliRun back = Run({"remap", "--inverse", "--wiring", "board.txt", "-o", "cpu.bin", "-"},
+                            WithStandardInput(std::string(text.begin(), text.end())));
+    ASSERT_EQ(back.Status, 0) << back.Err;
+    EXPECT_EQ(Read("cpu.bin"), image);
+}
+
+TEST_F(LoadFilesTest, PadFillsTheGapsWithoutFillTo)
+{
+    // 0x0000 and 0x0002 given; 0x0001 and the image's last byte are gaps.
+    const std::string text = HexRecord(0, 0, {0x11}) + HexRecord(0, 2, {0x33}) + HexRecord(0, 0x7FF, {0x44}) + HexEnd;
+    PutText("gaps.hex", text);
+    for (const auto& [pad, byte] : {std::pair{std::vector<std::string>{}, std::uint8_t{0xFF}},
+                                    std::pair{std::vector<std::string>{"--pad", "0x5A"}, std::uint8_t{0x5A}}}) {
+        const CliRun run = Run(Args({"remap", "--pin", "8=A0", "--pin", "7=A1", "-o", "chip.bin", "gaps.hex"}, pad));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        std::vector<std::uint8_t> image(0x800, byte);
+        image[0] = 0x11;
+        image[2] = 0x33;
+        image[0x7FF] = 0x44;
+        EXPECT_EQ(Read("chip.bin"), ChipImage(image, {{8, "A0"}, {7, "A1"}}, Datasheet("2716")));
+    }
+}
+
+TEST_F(LoadFilesTest, DetectReadsLoadFiles)
+{
+    const DatasheetChip& chip = Datasheet("2716");
+    std::vector<std::uint8_t> image(chip.Size);
+    for (std::size_t at = 0; at < image.size(); ++at)
+        image[at] = std::uint8_t(at * 7 + at / 256);
+    const PinLines wiring = {{8, "A0"}, {7, "A1"}};
+    const std::vector<std::uint8_t> chipImage = ChipImage(image, wiring, chip);
+    std::string cpu;
+    for (std::size_t at = 0; at < image.size(); at += 16)
+        cpu += HexRecord(0, unsigned(0xF800 + at),
+                         std::vector<std::uint8_t>(image.begin() + std::ptrdiff_t(at), image.begin() + std::ptrdiff_t(at + 16)));
+    PutText("cpu.hex", cpu + HexEnd);
+    WriteFile(folder / "chip.bin", chipImage);
+    const CliRun run =
+        Run({"detect", "--offset", "0xF800", "--cpu-image", "cpu.hex", "--chip-image", "chip.bin", "-o", "found.txt"});
+    ASSERT_EQ(run.Status, 0) << run.Err;
+    const CliRun again = Run({"remap", "--wiring", "found.txt", "--offset", "0xF800", "-o", "again.bin", "cpu.hex"});
+    ASSERT_EQ(again.Status, 0) << again.Err;
+    EXPECT_EQ(Read("again.bin"), chipImage);
+}
+
+} // namespace
+} // namespace romwire::test
