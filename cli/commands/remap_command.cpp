@@ -73,7 +73,7 @@ void Remap(const RemapOptions& options)
         CheckBinaryOutput(options.Output);
     if (!options.OutputDir.empty())
         for (const std::filesystem::path& input : options.Inputs)
-            OutputFormatOf(formats, input.filename());
+            OutputFormatOf(formats, options.OutputDir / input.filename());
     {
         std::vector<std::filesystem::path> reads = options.Inputs;
         reads.push_back(options.Wiring.File());

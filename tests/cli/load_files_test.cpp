@@ -201,5 +201,107 @@ TEST_F(LoadFilesTest, DetectReadsLoadFiles)
     EXPECT_EQ(Read("again.bin"), chipImage);
 }
 
+TEST_F(LoadFilesTest, MalformedFilesAreRefusedWithTheirLineAndReason)
+{
+    const std::string one = HexRecord(0, 0, {1, 2, 3, 4});
+    const std::string two = HexRecord(0, 4, {5, 6});
+    const std::string s1 = SRecordLine('1', 0, 2, {1, 2, 3});
+    const std::string header = SRecordLine('0', 0, 2, {});
+    struct Case {
+        std::string File;
+        std::string Content;
+        std::vector<std::string> Options;
+        std::string Expected; // after "romwire-cli: "
+    };
+    const std::vector<Case> cases = {
+        {"a.hex", one + WithChecksum(two, 0) + HexEnd, {},
+         "\"a.hex\":2: checksum 0x00, but the record's bytes give 0x" + two.substr(two.size() - 3, 2)},
+        {"a.hex", one + "hello\n" + HexEnd, {}, "\"a.hex\":2: malformed line: a record starts with \":\""},
+        {"a.hex", one + two + ":0400080001x20304E7\n" + HexEnd, {},
+         "\"a.hex\":3: malformed line: the character at column 12 is no hexadecimal digit"},
+        {"a.hex", one + two.substr(0, two.size() - 2) + "\n" + HexEnd, {},
+         "\"a.hex\":2: malformed line: an odd number of hexadecimal digits, so the last byte is cut short"},
+        {"a.hex", one + ":0200040005F5\n" + HexEnd, {},
+         "\"a.hex\":2: malformed line: the record holds 6 bytes, but its byte count makes it 7 bytes"},
+        {"a.hex", one + HexRecord(6, 0, {}) + HexEnd, {}, "\"a.hex\":2: unknown record type 06"},
+        {"a.hex", one + HexRecord(4, 0, {0, 0, 0}) + HexEnd, {},
+         "\"a.hex\":2: malformed line: a record of type 04 holds 2 bytes of data, this one 3"},
+        {"a.hex", one + two, {},
+         "\"a.hex\":3: the file ends without an end-of-file record (type 01), so it may be cut short"},
+        {"a.hex", HexRecord(0, 0xC004, {1}) + HexRecord(0, 0xC000, {1}) + HexEnd, {},
+         "\"a.hex\":2: the lowest address is 0xC000, not 0; --offset 0xC000 reads it as the image's first byte"},
+        {"a.hex", HexRecord(0, 0xC000, {1}) + HexRecord(0, 0xB000, {1}) + HexEnd, {"--offset", "0xC000"},
+         "\"a.hex\":2: the record starts at address 0xB000, below --offset 0xC000"},
+        {"a.hex", one + HexRecord(0, 0x7FFE, {1, 2, 3}) + HexEnd, {"--chip", "27C256"},
+         "\"a.hex\":2: the record ends at address 0x8000, past the 32768 bytes that the 27C256 holds"},
+        {"a.hex", HexRecord(0, 0xC000, {1}) + HexRecord(0, 0xFFFF, {1, 2}) + HexEnd,
+         {"--fill-to", "27C128", "--offset", "0xC000"},
+         "\"a.hex\":2: the record ends at address 0x10000, past the 16384 bytes that the 27C128 holds from --offset "
+         "0xC000"},
+        {"a.hex", one + HexRecord(4, 0, {1, 0}) + HexRecord(0, 0, {1}) + HexEnd, {},
+         "\"a.hex\":3: the record ends at address 0x1000000, past the 16777216 bytes that an image can hold"},
+        {"a.hex", one + two + HexRecord(0, 2, {3, 9}) + HexEnd, {},
+         "\"a.hex\":3: the record gives 0x09 for address 0x0003, which line 1 gives as 0x04"},
+        {"a.hex", HexEnd, {}, "\"a.hex\":1: the file holds no data"},
+        {"a.s19", header + s1 + WithChecksum(s1, 0x12), {},
+         "\"a.s19\":3: checksum 0x12, but the record's bytes give 0x" + s1.substr(s1.size() - 3, 2)},
+        {"a.s19", header + s1 + s1 + SRecordLine('5', 3, 2, {}), {},
+         "\"a.s19\":4: the count record says 3 data records, but 2 come before it"},
+        {"a.s19", header + s1 + SRecordLine('4', 0, 2, {}), {}, "\"a.s19\":3: unknown record type S4"},
+        {"a.s19", header + s1 + SRecordLine('9', 0, 3, {}), {},
+         "\"a.s19\":3: malformed line: an S9 record holds 2 bytes of address, this one 3"},
+        {"a.s19", header + "S10200FD\n", {},
+         "\"a.s19\":2: malformed line: an S1 record holds at least 2 bytes of address, this one 1"},
+        {"a.s19", header + s1 + "S\n", {},
+         "\"a.s19\":3: malformed line: a record starts with \"S\" and the digit of its type"},
+        {"a.s19", header + SRecordLine('9', 0, 2, {}), {}, "\"a.s19\":2: the file holds no data"},
+        {"raw.bin", "binary image\n", {"--input-format", "ihex"},
+         "\"raw.bin\":1: malformed line: a record starts with \":\""},
+        {"-", one + WithChecksum(two, 0x99) + HexEnd, {},
+         "standard input:2: checksum 0x99, but the record's bytes give 0x" + two.substr(two.size() - 3, 2)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Expected);
+        const bool standardInput = c.File == "-";
+        if (!standardInput)
+            PutText(c.File, c.Content);
+        const CliRun run = Run(Args({"remap", "--pin", "10=A1", "--pin", "9=A0", "-o", "chip.bin", c.File}, c.Options),
+                               standardInput ? WithStandardInput(c.Content) : CliSetting{});
+        EXPECT_EQ(run.Status, 1);
+        EXPECT_EQ(run.Err, "romwire-cli: " + c.Expected + "\nromwire-cli: nothing was written\n");
+        EXPECT_FALSE(std::filesystem::exists(folder / "chip.bin"));
+    }
+}
+
+TEST_F(LoadFilesTest, TheLoadFileOptionsAreCheckedBeforeAnyWork)
+{
+    PutImage("image.bin", Size27C010, 95);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--input-format", "hex"}, "--input-format: expected bin, ihex or srec, found \"hex\""},
+        {{"--output-format", "s19"}, "--output-format: expected bin, ihex or srec, found \"s19\""},
+        {{"--offset", "0x1G"}, "--offset: expected an address, 0 to 0xFFFFFFFF, found \"0x1G\""},
+        {{"--offset", "0x100000000"}, "--offset: expected an address, 0 to 0xFFFFFFFF, found \"0x100000000\""},
+        {{"--record-size", "0"}, "--record-size: expected 1 to 255, found \"0\""},
+        {{"--record-size", "256"}, "--record-size: expected 1 to 255, found \"256\""},
+        {{"--record-size", "251", "--output-format", "srec"},
+         "--record-size 251 is more than an S-record record holds, 250 data bytes, so \"out.bin\" cannot be written"},
+    };
+    for (const auto& [options, message] : cases) {
+        const CliRun run = Run(Args({"remap", "--pin", "10=A1", "-o", "out.bin", "image.bin"}, options));
+        EXPECT_EQ(run.Status, 2) << message;
+        ExpectLinesInOrder(run.Err, {"romwire-cli: " + message});
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.bin")) << message;
+    }
+    // In a batch, each output's name gives its format.
+    std::filesystem::create_directory(folder / "burn");
+    PutImage("game.s19", Size27C010, 96);
+    const CliRun batch = Run({"remap", "--pin", "10=A1", "--input-format", "bin", "--record-size", "252",
+                              "--output-dir", "burn", "image.bin", "game.s19"});
+    EXPECT_EQ(batch.Status, 2);
+    ExpectLinesInOrder(batch.Err, {"romwire-cli: --record-size 252 is more than an S-record record holds, 250 data "
+                                   "bytes, so \"" + InFolder("burn", "game.s19") + "\" cannot be written"});
+    EXPECT_EQ(folder.Entries().size(), 3u);
+}
+
 } // namespace
 } // namespace romwire::test
