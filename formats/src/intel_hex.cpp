@@ -93,21 +93,24 @@ std::variant<Records, LoadProblem> ReadIntelHex(std::span<const std::uint8_t> co
 
 std::string WriteIntelHex(std::span<const std::uint8_t> image, std::size_t recordSize)
 {
-    using records::AppendHex;
-    std::string text;
-    text.reserve(image.size() / recordSize * (2 * recordSize + 13) + 64);
-    const auto record = [&text](unsigned type, std::uint64_t address, std::span<const std::uint8_t> data) {
+    using records::PutHex;
+    // At most: every data record full, one more at each 64 KiB boundary and
+    // an extended address record there, and the end record.
+    const std::size_t segments = image.size() / 0x10000 + 1;
+    std::string text(((image.size() / recordSize + segments) * (2 * recordSize + 13)) + segments * 17 + 13, '\0');
+    char* out = text.data();
+    const auto record = [&out](unsigned type, std::uint64_t address, std::span<const std::uint8_t> data) {
         unsigned sum = unsigned(data.size()) + unsigned(address >> 8 & 0xFF) + unsigned(address & 0xFF) + type;
-        text.push_back(':');
-        AppendHex(text, data.size(), 2);
-        AppendHex(text, address & 0xFFFF, 4);
-        AppendHex(text, type, 2);
-        for (std::uint8_t byte : data) {
-            AppendHex(text, byte, 2);
+        for (std::uint8_t byte : data)
             sum += byte;
-        }
-        AppendHex(text, (0x100 - (sum & 0xFF)) & 0xFF, 2);
-        text += "\r\n";
+        *out++ = ':';
+        out = PutHex(out, data.size(), 2);
+        out = PutHex(out, address & 0xFFFF, 4);
+        out = PutHex(out, type, 2);
+        out = records::PutHexBytes(out, data);
+        out = PutHex(out, (0x100 - (sum & 0xFF)) & 0xFF, 2);
+        *out++ = '\r';
+        *out++ = '\n';
     };
     const bool linear = image.size() > 0x10000;
     for (std::size_t at = 0; at < image.size();) {
@@ -120,6 +123,7 @@ std::string WriteIntelHex(std::span<const std::uint8_t> image, std::size_t recor
         at += size;
     }
     record(records::End, 0, {});
+    text.resize(std::size_t(out - text.data()));
     return text;
 }
 

@@ -3,22 +3,29 @@
 #include "records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace romwire::records {
 
 namespace {
 
-// The value of a hexadecimal digit, or -1.
+// The value of each character as a hexadecimal digit, or -1.
+constexpr std::array<std::int8_t, 256> DigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int digit = 0; digit < 10; ++digit)
+        values['0' + digit] = std::int8_t(digit);
+    for (int digit = 0; digit < 6; ++digit) {
+        values['A' + digit] = std::int8_t(10 + digit);
+        values['a' + digit] = std::int8_t(10 + digit);
+    }
+    return values;
+}();
+
 int DigitValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return DigitValues[static_cast<unsigned char>(c)];
 }
 
 // The record before `index` that last gave `address`, whose byte the record
@@ -79,21 +86,40 @@ std::optional<std::string_view> LineReader::Next()
 std::optional<LoadProblem> DecodeHex(std::string_view digits, std::size_t line, std::size_t column,
                                      std::vector<std::uint8_t>& bytes)
 {
-    for (std::size_t at = 0; at < digits.size(); ++at)
-        if (DigitValue(digits[at]) < 0)
-            return LoadProblem{.What = LoadProblem::Kind::NotHexDigit, .Line = line, .Column = column + at};
+    const std::size_t count = digits.size() / 2;
+    const std::size_t from = bytes.size();
+    bytes.resize(from + count);
+    int invalid = digits.size() % 2 != 0 ? DigitValue(digits.back()) : 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        const int high = DigitValue(digits[2 * at]);
+        const int low = DigitValue(digits[2 * at + 1]);
+        invalid |= high | low;
+        bytes[from + at] = std::uint8_t(high << 4 | low);
+    }
+    if (invalid < 0) {
+        const std::size_t at = std::size_t(std::find_if(digits.begin(), digits.end(), [](char c) { return DigitValue(c) < 0; })
+                                           - digits.begin());
+        return LoadProblem{.What = LoadProblem::Kind::NotHexDigit, .Line = line, .Column = column + at};
+    }
     if (digits.size() % 2 != 0)
         return LoadProblem{.What = LoadProblem::Kind::OddDigits, .Line = line};
-    for (std::size_t at = 0; at < digits.size(); at += 2)
-        bytes.push_back(std::uint8_t(DigitValue(digits[at]) << 4 | DigitValue(digits[at + 1])));
     return std::nullopt;
 }
 
-void AppendHex(std::string& text, std::uint64_t value, int digits)
+char* PutHex(char* out, std::uint64_t value, int digits)
 {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        text.push_back(Digits[(value >> shift) & 0xF]);
+    for (int at = digits - 1; at >= 0; --at, value >>= 4)
+        out[at] = HexDigits[value & 0xF];
+    return out + digits;
+}
+
+char* PutHexBytes(char* out, std::span<const std::uint8_t> bytes)
+{
+    for (std::uint8_t byte : bytes) {
+        *out++ = HexDigits[byte >> 4];
+        *out++ = HexDigits[byte & 0xF];
+    }
+    return out;
 }
 
 std::variant<std::vector<std::uint8_t>, LoadProblem> Assemble(const Records& records, const LoadOptions& options)
@@ -106,6 +132,16 @@ std::variant<std::vector<std::uint8_t>, LoadProblem> Assemble(const Records& rec
         if (record.Size != 0)
             end = std::max(end, record.Address + record.Size - offset);
     std::vector<std::uint8_t> image(std::size_t(end), options.Pad);
+    // Records in rising order cannot overlap, and most files are so.
+    bool rising = true;
+    for (std::size_t index = 1; index < records.Data.size() && rising; ++index)
+        rising = records.Data[index].Address >= records.Data[index - 1].Address + records.Data[index - 1].Size;
+    if (rising) {
+        for (const DataRecord& record : records.Data)
+            std::copy_n(records.Bytes.begin() + std::ptrdiff_t(record.From), record.Size,
+                        image.begin() + std::ptrdiff_t(record.Address - offset));
+        return image;
+    }
     std::vector<bool> given(static_cast<std::size_t>(end));
     for (std::size_t index = 0; index < records.Data.size(); ++index) {
         const DataRecord& record = records.Data[index];

@@ -50,8 +50,15 @@ private:
 std::optional<LoadProblem> DecodeHex(std::string_view digits, std::size_t line, std::size_t column,
                                      std::vector<std::uint8_t>& bytes);
 
-// Appends `value` as `digits` upper-case hexadecimal digits.
-void AppendHex(std::string& text, std::uint64_t value, int digits);
+inline constexpr char HexDigits[] = "0123456789ABCDEF";
+
+// Writes `value` as `digits` upper-case hexadecimal digits at `out`, and
+// gives the end of what it wrote.
+char* PutHex(char* out, std::uint64_t value, int digits);
+
+// Writes each of `bytes` as two upper-case hexadecimal digits at `out`, and
+// gives the end of what it wrote.
+char* PutHexBytes(char* out, std::span<const std::uint8_t> bytes);
 
 // The records of an Intel HEX or S-record file up to its end record, or
 // the first problem found on the way.

@@ -95,32 +95,34 @@ std::variant<Records, LoadProblem> ReadSRecords(std::span<const std::uint8_t> co
 
 std::string WriteSRecord(std::span<const std::uint8_t> image, std::size_t recordSize)
 {
-    using records::AppendHex;
+    using records::PutHex;
     const std::size_t width = image.size() <= 0x10000 ? 2 : image.size() <= 0x1000000 ? 3 : 4;
-    std::string text;
-    text.reserve(image.size() / recordSize * (2 * recordSize + 16) + 64);
-    const auto record = [&text, width](char type, std::uint64_t address, std::span<const std::uint8_t> data) {
+    // The header's address is 16 bits wide whatever the data's.
+    const std::string_view header = "S0030000FC\r\n";
+    const std::size_t records = image.size() / recordSize + 2;
+    std::string text(header.size() + records * (2 * (recordSize + width) + 8), '\0');
+    char* out = std::copy(header.begin(), header.end(), text.data());
+    const auto record = [&out, width](char type, std::uint64_t address, std::span<const std::uint8_t> data) {
         const std::size_t count = width + data.size() + 1;
         unsigned sum = unsigned(count);
-        text.push_back('S');
-        text.push_back(type);
-        AppendHex(text, count, 2);
         for (std::size_t shift = 8 * width; shift > 0; shift -= 8)
             sum += unsigned(address >> (shift - 8) & 0xFF);
-        AppendHex(text, address, int(2 * width));
-        for (std::uint8_t byte : data) {
-            AppendHex(text, byte, 2);
+        for (std::uint8_t byte : data)
             sum += byte;
-        }
-        AppendHex(text, ~sum & 0xFF, 2);
-        text += "\r\n";
+        *out++ = 'S';
+        *out++ = type;
+        out = PutHex(out, count, 2);
+        out = PutHex(out, address, int(2 * width));
+        out = records::PutHexBytes(out, data);
+        out = PutHex(out, ~sum & 0xFF, 2);
+        *out++ = '\r';
+        *out++ = '\n';
     };
-    // The header's address is 16 bits wide whatever the data's.
-    text += "S0030000FC\r\n";
     const char dataType = char('1' + (width - 2));
     for (std::size_t at = 0; at < image.size(); at += recordSize)
         record(dataType, at, image.subspan(at, std::min(recordSize, image.size() - at)));
     record(char('9' - (width - 2)), 0, {});
+    text.resize(std::size_t(out - text.data()));
     return text;
 }
 
