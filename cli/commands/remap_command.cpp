@@ -126,9 +126,9 @@ Command AddRemapCommand(CLI::App& program)
                                            "gives the chip", false);
     options->FillTo.AddTo(*parser, "--fill-to",
                           "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
-    AddByteOption(*parser, "--pad", options->Pad,
-                  "The byte for the addresses that a HEX or S-record image gives none for and, with --fill-to, for "
-                  "the rest of the chip (default 0xFF, as erased)");
+    const std::string padHelp = "The byte for the addresses that a HEX or S-record image gives none for and, with "
+                                "--fill-to, for the rest of the chip (default 0xFF, as erased)";
+    AddByteOption(*parser, "--pad", options->Pad, padHelp);
     parser->add_flag("--repeat", options->Repeat,
                      "With --fill-to: fill the rest of the chip with copies of the image, whose size must be a power "
                      "of two");
