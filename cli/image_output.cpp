@@ -58,13 +58,22 @@ void WriteImageOutput(const std::filesystem::path& output, const OutputFormats& 
         return WriteOutput(output, size, pieces);
     std::string text;
     try {
-        std::vector<std::uint8_t> image;
-        image.reserve(size);
-        while (image.size() < size) {
-            const std::span<const std::uint8_t> piece = pieces(image.size());
-            const std::size_t length = std::min(piece.size(), size - image.size());
-            image.insert(image.end(), piece.begin(), piece.begin() + std::ptrdiff_t(length));
+        // The records are written from the whole image: its first piece
+        // where that holds it all, else its pieces put together.
+        std::span<const std::uint8_t> image = pieces(0);
+        std::vector<std::uint8_t> whole;
+        if (image.size() < size) {
+            whole.reserve(size);
+            for (;;) {
+                whole.insert(whole.end(), image.begin(),
+                             image.begin() + std::ptrdiff_t(std::min(image.size(), size - whole.size())));
+                if (whole.size() == size)
+                    break;
+                image = pieces(whole.size());
+            }
+            image = whole;
         }
+        image = image.first(size);
         text = format == LoadFormat::IntelHex ? WriteIntelHex(image, formats.RecordSize)
                                               : WriteSRecord(image, formats.RecordSize);
     } catch (const std::bad_alloc&) {

@@ -51,6 +51,7 @@ std::optional<LoadProblem> CheckRecord(const std::vector<std::uint8_t>& bytes, s
 std::variant<Records, LoadProblem> ReadIntelHex(std::span<const std::uint8_t> content)
 {
     Records records;
+    records.Reserve(content.size(), 11);
     std::vector<std::uint8_t> bytes;
     std::uint64_t base = 0;
     LineReader lines(content);
@@ -68,8 +69,8 @@ std::variant<Records, LoadProblem> ReadIntelHex(std::span<const std::uint8_t> co
         const unsigned field = unsigned(bytes[4]) << 8 | (bytes.size() > 5 ? bytes[5] : 0);
         switch (bytes[3]) {
         case Data:
-            records.Data.push_back({.Address = base + (unsigned(bytes[1]) << 8 | bytes[2]), .Line = number,
-                                    .From = records.Bytes.size(), .Size = bytes[0]});
+            records.Data.push_back(
+                {.Address = base + (unsigned(bytes[1]) << 8 | bytes[2]), .Line = std::uint32_t(number), .Size = bytes[0]});
             records.Bytes.insert(records.Bytes.end(), bytes.begin() + 4, bytes.end() - 1);
             break;
         case End:

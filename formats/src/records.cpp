@@ -137,17 +137,20 @@ std::variant<std::vector<std::uint8_t>, LoadProblem> Assemble(const Records& rec
     for (std::size_t index = 1; index < records.Data.size() && rising; ++index)
         rising = records.Data[index].Address >= records.Data[index - 1].Address + records.Data[index - 1].Size;
     if (rising) {
-        for (const DataRecord& record : records.Data)
-            std::copy_n(records.Bytes.begin() + std::ptrdiff_t(record.From), record.Size,
-                        image.begin() + std::ptrdiff_t(record.Address - offset));
+        auto from = records.Bytes.begin();
+        for (const DataRecord& record : records.Data) {
+            std::copy_n(from, record.Size, image.begin() + std::ptrdiff_t(record.Address - offset));
+            from += record.Size;
+        }
         return image;
     }
     std::vector<bool> given(static_cast<std::size_t>(end));
-    for (std::size_t index = 0; index < records.Data.size(); ++index) {
+    std::size_t from = 0;
+    for (std::size_t index = 0; index < records.Data.size(); from += records.Data[index++].Size) {
         const DataRecord& record = records.Data[index];
         const std::size_t first = std::size_t(record.Address - offset);
         for (std::size_t at = 0; at < record.Size; ++at) {
-            const std::uint8_t byte = records.Bytes[record.From + at];
+            const std::uint8_t byte = records.Bytes[from + at];
             if (given[first + at] && image[first + at] != byte)
                 return LoadProblem{.What = LoadProblem::Kind::Conflict, .Line = record.Line,
                                    .OtherLine = EarlierRecord(records, index, record.Address + at).Line,

@@ -15,12 +15,12 @@
 
 namespace romwire::records {
 
-// A data record: Size bytes from Data[From] on, for Address on.
+// A data record: Size bytes for Address on, in Records::Bytes after those
+// of the records before it. Small, as a file holds tens of thousands.
 struct DataRecord {
     std::uint64_t Address = 0;
-    std::size_t Line = 0;
-    std::size_t From = 0;
-    std::size_t Size = 0;
+    std::uint32_t Line = 0;
+    std::uint32_t Size = 0;
 };
 
 // What a reader found: the data records in file order and their bytes.
@@ -28,6 +28,15 @@ struct Records {
     std::vector<DataRecord> Data;
     std::vector<std::uint8_t> Bytes;
     std::size_t EndLine = 0; // the end record's line
+
+    // Room for the records of a file of `size` bytes whose records take at
+    // least `shortest` characters a line, so that the vectors are not copied
+    // as they grow; only the memory used is touched.
+    void Reserve(std::size_t size, std::size_t shortest)
+    {
+        Data.reserve(size / shortest + 1);
+        Bytes.reserve(size / 2);
+    }
 };
 
 // The lines of a file, each without its line end ("\n" or "\r\n").

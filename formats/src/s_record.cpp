@@ -56,6 +56,7 @@ std::uint64_t AddressOf(unsigned type, const std::vector<std::uint8_t>& bytes)
 std::variant<Records, LoadProblem> ReadSRecords(std::span<const std::uint8_t> content)
 {
     Records records;
+    records.Reserve(content.size(), 10);
     std::vector<std::uint8_t> bytes;
     LineReader lines(content);
     while (std::optional<std::string_view> line = lines.Next()) {
@@ -75,8 +76,8 @@ std::variant<Records, LoadProblem> ReadSRecords(std::span<const std::uint8_t> co
         const std::uint64_t address = AddressOf(type, bytes);
         if (type >= 1 && type <= 3) {
             const std::size_t from = 1 + AddressBytes[type];
-            records.Data.push_back({.Address = address, .Line = number, .From = records.Bytes.size(),
-                                    .Size = bytes.size() - 1 - from});
+            records.Data.push_back({.Address = address, .Line = std::uint32_t(number),
+                                    .Size = std::uint32_t(bytes.size() - 1 - from)});
             records.Bytes.insert(records.Bytes.end(), bytes.begin() + std::ptrdiff_t(from), bytes.end() - 1);
         } else if ((type == 5 || type == 6) && address != records.Data.size()) {
             return LoadProblem{.What = LoadProblem::Kind::WrongCount, .Line = number, .Found = address,
