@@ -12,6 +12,8 @@
 #    through that board, against the 1 MiB remap;
 #  - split of a 2 MiB word-wide image into two 1 MiB chips, every pin of both
 #    crossed, against the 1 MiB remap measured beside it, and its peak memory.
+#  - remap of the 1 MiB image from and to Intel HEX, against the same remap
+#    of raw binary.
 #
 # Usage: bench/cli_wall_time.sh [BUILD_DIR] [RUNS]   (defaults: build 21)
 # CORES=0,1 runs the whole measurement on those cores only (taskset), as on a
@@ -144,4 +146,31 @@ awk -v s="$(median <"$work/split_words.us")" -v r="$(median <"$work/remap_beside
     -v sk="$(median <"$work/split_words.kib")" 'BEGIN {
     printf "split 2 MiB into two 1 MiB:    median %6.2f ms = %.2f x the 1 MiB remap (%.2f ms); target at most 2.5\n", s / 1000, s / r, r / 1000
     printf "  peak memory %.1f MiB\n", sk / 1024
+}'
+
+# Intel HEX of the 1 MiB image: read, written, and both, side by side with
+# the raw-binary remap of the same image; target at most 3 x each.
+"$cli" remap --inverse --wiring "$wiring" -o "$work/image.hex" "$work/image.bin"
+raw=("$cli" remap --wiring "$wiring" -o "$work/raw-chip.bin" "$work/image.bin")
+hex_in=("$cli" remap --wiring "$wiring" -o "$work/from-hex.bin" "$work/image.hex")
+hex_out=("$cli" remap --wiring "$wiring" -o "$work/chip.hex" "$work/image.bin")
+hex_both=("$cli" remap --wiring "$wiring" -o "$work/both.hex" "$work/image.hex")
+"${raw[@]}" && "${hex_in[@]}" && "${hex_out[@]}" && "${hex_both[@]}"
+cmp -s "$work/from-hex.bin" "$work/image.bin" || { echo "the HEX read is not the image written" >&2; exit 1; }
+"$cli" remap --inverse --wiring "$wiring" -o "$work/hex-back.bin" "$work/chip.hex"
+cmp -s "$work/hex-back.bin" "$work/image.bin" || { echo "the HEX written does not read back" >&2; exit 1; }
+
+for name in raw hex_in hex_out hex_both; do : >"$work/$name.us"; done
+for _ in $(seq "$runs"); do
+    wall "${raw[@]}" >>"$work/raw.us"
+    wall "${hex_in[@]}" >>"$work/hex_in.us"
+    wall "${hex_out[@]}" >>"$work/hex_out.us"
+    wall "${hex_both[@]}" >>"$work/hex_both.us"
+done
+awk -v r="$(median <"$work/raw.us")" -v i="$(median <"$work/hex_in.us")" -v o="$(median <"$work/hex_out.us")" \
+    -v b="$(median <"$work/hex_both.us")" 'BEGIN {
+    printf "remap 1 MiB, raw binary:       median %6.2f ms\n", r / 1000
+    printf "  Intel HEX in:                median %6.2f ms = %.2f x raw; target at most 3\n", i / 1000, i / r
+    printf "  Intel HEX out:               median %6.2f ms = %.2f x raw; target at most 3\n", o / 1000, o / r
+    printf "  Intel HEX in and out:        median %6.2f ms = %.2f x raw; target at most 3\n", b / 1000, b / r
 }'

@@ -4,6 +4,7 @@
 #include "diagnostics.h"
 #include "file_reason_text.h"
 #include "image_file.h"
+#include "load_file_text.h"
 #include "system_reason.h"
 #include "user_error.h"
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+#include <variant>
 
 namespace romwire::cli {
 
@@ -45,7 +47,10 @@ void CheckStandardInputOnce(std::span<const std::filesystem::path> names)
         throw Failure("standard input can be read once only, but \"-\" is given for it more than once", ExitUsage);
 }
 
-ImageBytes MapImageInput(const std::filesystem::path& name)
+namespace {
+
+// The bytes of the file or standard input `name`, as they are.
+ImageBytes MapInputBytes(const std::filesystem::path& name)
 {
     if (IsStandardStream(name)) {
         std::vector<std::uint8_t> bytes = ReadStandardInput(std::size_t(MaxImageSize), FileKind::Image);
@@ -58,6 +63,21 @@ ImageBytes MapImageInput(const std::filesystem::path& name)
     } catch (const UserError& error) {
         throw Failure(UserErrorText(error));
     }
+}
+
+} // namespace
+
+ImageBytes MapImageInput(const std::filesystem::path& name, const ImageInputOptions& options)
+{
+    ImageBytes bytes = MapInputBytes(name);
+    const LoadFormat format = options.Format.value_or(RecogniseFormat(bytes.Bytes()));
+    if (format == LoadFormat::Binary)
+        return bytes;
+    std::variant<std::vector<std::uint8_t>, LoadProblem> image =
+        ReadLoadFile(bytes.Bytes(), format, {.Pad = options.Pad, .Offset = options.Offset, .Limit = options.Limit});
+    if (const LoadProblem* problem = std::get_if<LoadProblem>(&image))
+        throw Failure(LoadProblemText(InputName(name), format, *problem, options.LimitHolder));
+    return ImageBytes(std::get<std::vector<std::uint8_t>>(std::move(image)));
 }
 
 void WriteStandardOutput(std::span<const std::uint8_t> bytes)

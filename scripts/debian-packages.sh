@@ -31,10 +31,12 @@ ROMWIRE_BUILD_PACKAGES=(
 # What the tests take beyond that: a virtual X server to type on with XTEST,
 # the font the window is measured in, the validators of the desktop entry,
 # the metainfo and the manual pages, Qt's SVG module to check the icon
-# pictures against their SVG, and xxd, which the README's examples use.
+# pictures against their SVG, xxd, which the README's examples use, and
+# srecord, whose srec_cat reads and writes the load files that romwire-cli's
+# are checked against.
 ROMWIRE_TEST_PACKAGES=(
     xvfb xauth libx11-dev libxtst-dev fonts-dejavu-core
-    desktop-file-utils appstream groff-base qt6-svg-dev xxd
+    desktop-file-utils appstream groff-base qt6-svg-dev xxd srecord
 )
 
 # What making the Debian package takes beyond the build (cpack works out its

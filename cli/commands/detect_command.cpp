@@ -6,6 +6,7 @@
 #include "detection_text.h"
 #include "diagnostics.h"
 #include "image_file.h"
+#include "load_file_options.h"
 #include "output_rules.h"
 #include "path_option.h"
 #include "pin_wiring.h"
@@ -31,6 +32,7 @@ struct DetectOptions {
     std::filesystem::path Output = "-";
     ChipOption Chip;
     bool AnySize = false;
+    InputFormatOptions InputFormat;
 };
 
 [[noreturn]] void Fail(const DetectOptions& options, const std::vector<std::string>& errors)
@@ -55,9 +57,12 @@ ImagePair ReadAndCheck(const DetectOptions& options)
     options.Chip.RefuseWordWide("detect");
     std::vector<std::string> errors;
     ImagePair images;
+    const ChipPinout* chip = options.Chip.Chip();
+    const ImageInputOptions input = options.InputFormat.For(
+        0xFF, chip ? std::size_t(chip->Size) : std::size_t(MaxImageSize), chip ? "the " + options.Chip.Name() : "");
     for (auto [name, image] : {std::pair{&options.CpuImage, &images.Cpu}, std::pair{&options.ChipImage, &images.Chip}}) {
         try {
-            *image = MapImageInput(*name);
+            *image = MapImageInput(*name, input);
         } catch (const Failure& failure) {
             errors.push_back(failure.what());
         }
@@ -180,6 +185,7 @@ Command AddDetectCommand(CLI::App& program)
     parser->add_flag("--any-size", options->AnySize,
                      "Detect from images whose size is no chip's (a power of two up to 1048576 bytes), for use with "
                      "remap --any-size");
+    options->InputFormat.AddTo(*parser, true);
     return {parser, [options] { Detect(*options); }};
 }
 

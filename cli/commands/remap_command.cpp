@@ -4,6 +4,9 @@
 #include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
+#include "image_file.h"
+#include "load_file_options.h"
+#include "number_option.h"
 #include "path_option.h"
 #include "remap_jobs.h"
 #include "standard_streams.h"
@@ -34,38 +37,16 @@ struct RemapOptions {
     bool AnySize = false;
     bool Verbose = false;
     bool Banks = false;
+    InputFormatOptions InputFormat;
+    OutputFormatOptions OutputFormat;
 };
-
-// A byte as --pad takes it: 0 to 255, or 0x00 to 0xFF.
-std::optional<std::uint8_t> ParseByte(const std::string& text)
-{
-    const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
-    const std::string digits = hex ? text.substr(2) : text;
-    if (digits.empty() || digits.size() > 3)
-        return std::nullopt;
-    unsigned value = 0;
-    for (char c : digits) {
-        const int digit = c >= '0' && c <= '9'                 ? c - '0'
-                        : hex && c >= 'a' && c <= 'f'          ? c - 'a' + 10
-                        : hex && c >= 'A' && c <= 'F'          ? c - 'A' + 10
-                                                               : -1;
-        if (digit < 0)
-            return std::nullopt;
-        value = value * (hex ? 16u : 10u) + unsigned(digit);
-    }
-    if (value > 255)
-        return std::nullopt;
-    return static_cast<std::uint8_t>(value);
-}
 
 // The checks of --fill-to, --pad and --repeat that need no image.
 void CheckFilling(const RemapOptions& options)
 {
     const ChipPinout* fillTo = options.FillTo.Chip();
-    if (fillTo == nullptr && (!options.Pad.empty() || options.Repeat))
-        throw Failure(std::string(options.Repeat ? "--repeat" : "--pad")
-                          + " says what fills the rest of a bigger chip, so it needs --fill-to CHIP",
-                      ExitUsage);
+    if (fillTo == nullptr && options.Repeat)
+        throw Failure("--repeat says what fills the rest of a bigger chip, so it needs --fill-to CHIP", ExitUsage);
     if (!options.Pad.empty() && options.Repeat)
         throw Failure("--pad and --repeat both say what fills the rest of the chip; give one of them", ExitUsage);
     if (fillTo != nullptr && options.Inverse)
@@ -91,7 +72,14 @@ void Remap(const RemapOptions& options)
                       ExitUsage);
     if (options.Banks && (options.Output.empty() || options.Output == "-"))
         throw Failure("--banks names its banks after -o FILE, so it needs -o with a file", ExitUsage);
-    CheckBinaryOutput(options.Output);
+    const OutputFormats formats = options.OutputFormat.Formats();
+    if (!options.Output.empty() && OutputFormatOf(formats, options.Output) == LoadFormat::Binary)
+        CheckBinaryOutput(options.Output);
+    if (!options.OutputDir.empty())
+        for (const std::filesystem::path& input : options.Inputs)
+            OutputFormatOf(formats, options.OutputDir / input.filename());
+    if (options.Banks && OutputFormatOf(formats, options.Output) != LoadFormat::Binary)
+        throw Failure("--banks writes raw binary banks, so it takes no --output-format or load-file name", ExitUsage);
     {
         std::vector<std::filesystem::path> reads = options.Inputs;
         reads.push_back(options.Wiring.File());
@@ -124,10 +112,14 @@ void Remap(const RemapOptions& options)
     request.FillTo = options.FillTo.Chip();
     request.ChipName = request.FillTo ? options.FillTo.Name() : options.Chip.Name();
     if (!options.Pad.empty())
-        request.Pad = *ParseByte(options.Pad);
+        request.Pad = std::uint8_t(*ParseNumber(options.Pad, 255));
     request.Repeat = options.Repeat;
     request.Verbose = options.Verbose;
     request.Banks = options.Banks;
+    const ChipPinout* limit = request.FillTo ? request.FillTo : request.Chip;
+    request.Input = options.InputFormat.For(request.Pad, limit ? std::size_t(limit->Size) : std::size_t(MaxImageSize),
+                                            limit ? "the " + request.ChipName : std::string());
+    request.Formats = formats;
 
     RunRemap(request);
 }
@@ -152,15 +144,9 @@ Command AddRemapCommand(CLI::App& program)
     options->Chip.AddByteModeTo(*parser);
     options->FillTo.AddTo(*parser, "--fill-to",
                           "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
-    parser->add_option("--pad", options->Pad, "With --fill-to: the byte that fills the rest of the chip (default "
-                                              "0xFF, as erased)")
-        ->type_name("BYTE")
-        ->check(
-            [](const std::string& text) {
-                return ParseByte(text) ? std::string()
-                                       : "expected a byte, 0 to 255 or 0x00 to 0xFF, found " + Quoted(text);
-            },
-            "");
+    const std::string padHelp = "The byte for the addresses that a HEX or S-record image gives none for and, with "
+                                "--fill-to, for the rest of the chip (default 0xFF, as erased)";
+    AddByteOption(*parser, "--pad", options->Pad, padHelp);
     parser->add_flag("--repeat", options->Repeat,
                      "With --fill-to: fill the rest of the chip with copies of the image, whose size must be a power "
                      "of two");
@@ -178,7 +164,10 @@ Command AddRemapCommand(CLI::App& program)
     parser->add_flag("--banks", options->Banks,
                      "Write the output as 512 KiB banks, NAME.bank0.A20=0.A19=0.A18=0.bin and so on beside -o's "
                      "NAME.bin, to burn a 42-pin chip through a 40-pin adapter");
-    AddPathOption(*parser, "INPUT", options->Inputs, "Input image(s), raw bytes; - reads standard input")
+    options->InputFormat.AddTo(*parser, false);
+    options->OutputFormat.AddTo(*parser);
+    AddPathOption(*parser, "INPUT", options->Inputs,
+                  "Input image(s): raw bytes, Intel HEX or S-record; - reads standard input")
         ->required()
         ->type_name("INPUT");
     return {parser, [options] { Remap(*options); }};

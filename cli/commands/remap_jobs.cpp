@@ -12,6 +12,7 @@
 #include "diagnostics.h"
 #include "image_file.h"
 #include "image_sums.h"
+#include "image_output.h"
 #include "output_rules.h"
 #include "pin_wiring.h"
 #include "remap_plan.h"
@@ -89,7 +90,7 @@ std::optional<ImageBytes> ReadAndFill(const RemapRequest& request, const std::fi
 {
     ImageBytes mapped;
     try {
-        mapped = MapImageInput(input);
+        mapped = MapImageInput(input, request.Input);
     } catch (const Failure& failure) {
         found.Errors.push_back(failure.what());
         return std::nullopt;
@@ -314,12 +315,13 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
             RemapOutput& bytes = again ? *again->Bytes : *jobs[done].Bytes;
             // With --verbose, summed as it is written: each piece once, in order.
             ImageSummer summer;
-            WriteOutput(output, bytes.Size(), [&bytes, &summer, verbose = request.Verbose](std::size_t from) {
-                const std::span<const std::uint8_t> piece = bytes.Piece(from);
-                if (verbose)
-                    summer.Add(piece.first(std::min(piece.size(), bytes.Size() - from)));
-                return piece;
-            });
+            WriteImageOutput(output, request.Formats, bytes.Size(),
+                             [&bytes, &summer, verbose = request.Verbose](std::size_t from) {
+                                 const std::span<const std::uint8_t> piece = bytes.Piece(from);
+                                 if (verbose)
+                                     summer.Add(piece.first(std::min(piece.size(), bytes.Size() - from)));
+                                 return piece;
+                             });
             if (request.Verbose)
                 PrintChecksumLine(summer.Finish(), output);
         } catch (const Failure& failure) {

@@ -5,6 +5,8 @@
 // written nothing.
 
 #include "chip_pinouts.h"
+#include "image_output.h"
+#include "standard_streams.h"
 #include "wiring.h"
 
 #include <cstdint>
@@ -32,6 +34,8 @@ struct RemapRequest {
     bool Repeat = false;                // fill it with copies of the image instead
     bool Verbose = false;               // print each output's checksum line on standard error
     bool Banks = false;                 // write -o's output as 512 KiB banks
+    ImageInputOptions Input;            // how each input is read
+    OutputFormats Formats;              // how each output is written
 };
 
 // Reads every input, fills it with --fill-to, checks it, its output and the

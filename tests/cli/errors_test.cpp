@@ -326,9 +326,6 @@ TEST_F(ErrorsTest, FillingABiggerChip)
          2,
          {"romwire-cli: --inverse cannot be given with --fill-to: it undoes the remap of a whole chip's image, in "
           "which the filled bytes cannot be told from the image; undo the whole dump, then keep its first bytes"}},
-        {{"remap", "--pad", "0xFF", "-o", "new.bin", "small.bin"},
-         2,
-         {"romwire-cli: --pad says what fills the rest of a bigger chip, so it needs --fill-to CHIP"}},
         {{"remap", "--repeat", "-o", "new.bin", "small.bin"},
          2,
          {"romwire-cli: --repeat says what fills the rest of a bigger chip, so it needs --fill-to CHIP"}},

@@ -2,8 +2,9 @@
 # Runs the examples of the README as a user would type them: every "$ "
 # line of a fenced block, in a folder of its section's own, compared with the
 # lines shown under it (standard output and standard error together). The
-# images that the examples take are made here, from probe images, so that
-# each example prints what the README shows.
+# images that the examples take are made here, from probe images (and
+# srec_cat, for a load file), so that each example prints what the README
+# shows.
 # Usage: readme_examples.sh README.md ROMWIRE-CLI
 set -u
 readme=$1
@@ -31,6 +32,9 @@ prepare() {
     "Other pairs, and lines they cannot tell apart")
         # A program that repeats in every 32 KiB bank: A15 and A16 select nothing.
         probe 27256 6 bank.bin && cat bank.bin bank.bin bank.bin bank.bin >game.bin && cp game.bin chip.bin ;;
+    "Load files: Intel HEX and S-record")
+        # A 16 KiB monitor program as an assembler writes it, for 0xC000.
+        probe 27128 9 rom.bin && srec_cat rom.bin -binary -offset 0xC000 -o monitor.hex -intel ;;
     "When no wiring fits")
         probe 27C010 7 game.bin && probe 27C010 8 other.bin ;;
     "Worked example: two 8-bit chips on a 68000's bus")
