@@ -78,16 +78,24 @@ MergedReads MergeReads(std::span<const std::span<const std::uint8_t>> reads);
 struct StuckDataLine {
     int Line;  // native data line
     int Value; // 0 or 1, read at every address
+
+    friend bool operator==(const StuckDataLine&, const StuckDataLine&) = default;
 };
 struct ShortedDataLines {
     int First; // native data lines, First < Second, equal at every address
     int Second;
+
+    friend bool operator==(const ShortedDataLines&, const ShortedDataLines&) = default;
 };
 struct OpenAddressLine {
     int Line; // native address line that the chip image does not depend on
+
+    friend bool operator==(const OpenAddressLine&, const OpenAddressLine&) = default;
 };
 struct MirroredHalves {
     int Line; // the top native address line: the halves along it are equal
+
+    friend bool operator==(const MirroredHalves&, const MirroredHalves&) = default;
 };
 using LineFault = std::variant<StuckDataLine, ShortedDataLines, OpenAddressLine, MirroredHalves>;
 

@@ -63,7 +63,7 @@ TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
         {{"show", "--help"}, {"Usage: romwire-cli show [OPTIONS]", "--chip PART REQUIRED", "--wiring FILE"}},
         {{"detect", "--help"},
          {"Usage: romwire-cli detect [OPTIONS]", "--cpu-image FILE REQUIRED", "--chip-image FILE REQUIRED",
-          "-o,--output OUTPUT", "--any-size"}},
+          "-o,--output OUTPUT", "--any-size", "--tolerate N|P%", "--mismatches FILE"}},
         {{"probe", "--help"},
          {"Usage: romwire-cli probe [OPTIONS]", "--chip PART REQUIRED", "-o,--output OUTPUT REQUIRED", "--seed N",
           "(default 0)"}},
