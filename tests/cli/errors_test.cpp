@@ -371,7 +371,8 @@ TEST_F(ErrorsTest, UsageErrors)
          2,
          {"romwire-cli: --tolerate takes a number of bytes, such as 16, or a percentage of the chip image, such as "
           "0.1%; \"16 bytes\" is neither"}},
-        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "--tolerate", "1.5"},
+        // Before any image is read.
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "missing.bin", "--tolerate", "1.5"},
          2,
          {"romwire-cli: --tolerate takes a number of bytes, such as 16, or a percentage of the chip image, such as "
           "0.1%; \"1.5\" is neither"}},
