@@ -56,6 +56,18 @@ bool HasMatching(const DataPairs& pairs)
     return true;
 }
 
+// How many bytes of `image` have each number of bits set.
+std::array<std::uint32_t, 9> PopcountsOf(Bytes image)
+{
+    std::array<std::uint32_t, 256> values{};
+    for (std::uint8_t byte : image)
+        ++values[byte];
+    std::array<std::uint32_t, 9> popcounts{};
+    for (unsigned v = 0; v < 256; ++v)
+        popcounts[std::size_t(std::popcount(v))] += values[v];
+    return popcounts;
+}
+
 // One byte in the image pair: a CPU byte, the chip byte its address meets,
 // and how many addresses give that pair.
 struct BytePair {
@@ -265,15 +277,19 @@ private:
 Result<std::vector<NearWiring>, SearchFailure> FindNearWirings(const ImagePair& images, std::size_t tolerance,
                                                                std::int64_t workLimit)
 {
+    // Each bad byte moves one byte from one popcount to another: counted
+    // first, as it is far cheaper than the measurements, it turns most pairs
+    // that are far from fitting away.
+    const std::array<std::uint32_t, 9> cpuPopcounts = PopcountsOf(images.Cpu());
+    const std::array<std::uint32_t, 9> chipPopcounts = PopcountsOf(images.Chip());
+    std::size_t moved = 0;
+    for (std::size_t count = 0; count < cpuPopcounts.size(); ++count)
+        moved += Distance(cpuPopcounts[count], chipPopcounts[count]);
+    if (moved > 2 * tolerance)
+        return SearchFailure::NoWiring;
     const int lines = images.AddressLineCount();
     const ImageStats cpu = MeasureBytes(images.Cpu(), lines);
     const ImageStats chip = MeasureBytes(images.Chip(), lines);
-    std::size_t moved = 0;
-    for (std::size_t count = 0; count < cpu.Popcounts.size(); ++count)
-        moved += Distance(cpu.Popcounts[count], chip.Popcounts[count]);
-    // Each bad byte moves one byte from one popcount to another.
-    if (moved > 2 * tolerance)
-        return SearchFailure::NoWiring;
     return NearSearch(cpu, chip, tolerance, workLimit).Run();
 }
 
