@@ -68,6 +68,26 @@ std::array<std::uint32_t, 9> PopcountsOf(Bytes image)
     return popcounts;
 }
 
+// Pairs each line from `line` up with one of the lines that its entry of
+// `allowed` marks and `taken` does not, one to one, into `into`, calling
+// `complete` for every pairing of all `count` lines until `done` says so.
+template <std::size_t N, typename Done, typename Complete>
+void EachPairing(const std::array<unsigned, N>& allowed, int count, int line, unsigned taken, std::array<int, N>& into,
+                 const Done& done, const Complete& complete)
+{
+    if (done())
+        return;
+    if (line == count) {
+        complete();
+        return;
+    }
+    for (unsigned open = allowed[std::size_t(line)] & ~taken; open != 0; open &= open - 1) {
+        const int other = std::countr_zero(open);
+        into[std::size_t(line)] = other;
+        EachPairing(allowed, count, line + 1, taken | 1u << other, into, done, complete);
+    }
+}
+
 // One byte in the image pair: a CPU byte, the chip byte its address meets,
 // and how many addresses give that pair.
 struct BytePair {
@@ -79,14 +99,15 @@ struct BytePair {
 class NearSearch {
 public:
     NearSearch(const ImageStats& cpu, const ImageStats& chip, std::size_t tolerance, std::int64_t workLimit)
-        : cpu_(cpu), chip_(chip), lines_(cpu.Lines), tolerance_(tolerance), workLeft_(workLimit)
+        : cpu_(cpu), chip_(chip), tolerance_(tolerance), lines_(cpu.Lines), workLeft_(workLimit)
     {
     }
 
     Result<std::vector<NearWiring>, SearchFailure> Run()
     {
         if (Narrow())
-            Assign(0, 0);
+            EachPairing(natives_, lines_, 0, 0, nativeLineOf_, [this] { return Done(); },
+                        [this] { TryAddressWiring(); });
         // One wiring proves nothing while some were left untried.
         if (cut_ && found_.size() < 2)
             return SearchFailure::LimitReached;
@@ -152,22 +173,8 @@ private:
         return HasMatching(data_);
     }
 
-    // Pairs CPU line `line` and up with the native lines not in `taken`,
-    // trying each complete address wiring.
-    void Assign(int line, unsigned taken)
-    {
-        if (found_.size() >= 2 || cut_)
-            return;
-        if (line == lines_) {
-            TryAddressWiring();
-            return;
-        }
-        for (unsigned free = natives_[std::size_t(line)] & ~taken; free != 0; free &= free - 1) {
-            const int native = std::countr_zero(free);
-            nativeLineOf_[std::size_t(line)] = native;
-            Assign(line + 1, taken | 1u << native);
-        }
-    }
+    // Whether the search is over: two wirings fit, or the work ran out.
+    bool Done() const { return found_.size() >= 2 || cut_; }
 
     // The byte pairs that the address wiring in nativeLineOf_ makes.
     std::vector<BytePair> PairsOfBytes()
@@ -214,24 +221,8 @@ private:
                     allowed[d] &= ~(1u << e);
             }
         if (HasMatching(allowed))
-            AssignData(allowed, 0, 0);
-    }
-
-    // Pairs CPU data line `line` and up with native data lines not in
-    // `taken`, counting the bytes each complete wiring leaves unexplained.
-    void AssignData(const DataPairs& allowed, int line, unsigned taken)
-    {
-        if (found_.size() >= 2 || cut_)
-            return;
-        if (line == DataLineLimit) {
-            CountMismatches();
-            return;
-        }
-        for (unsigned free = allowed[std::size_t(line)] & ~taken; free != 0; free &= free - 1) {
-            const int native = std::countr_zero(free);
-            nativeDataOf_[std::size_t(line)] = native;
-            AssignData(allowed, line + 1, taken | 1u << native);
-        }
+            EachPairing(allowed, DataLineLimit, 0, 0, nativeDataOf_, [this] { return Done(); },
+                        [this] { CountMismatches(); });
     }
 
     void CountMismatches()
@@ -258,11 +249,11 @@ private:
 
     const ImageStats& cpu_;
     const ImageStats& chip_;
-    int lines_;
     std::size_t tolerance_;
+    int lines_;
+    DataPairs data_{};
     std::int64_t workLeft_;
     bool cut_ = false;
-    DataPairs data_{};
     std::array<std::array<DataPairs, AddressLineLimit>, AddressLineLimit> along_{};
     std::array<unsigned, AddressLineLimit> natives_{};
     std::array<int, AddressLineLimit> nativeLineOf_{};
