@@ -62,8 +62,8 @@ std::vector<ByteMismatch> ListMismatches(std::span<const std::uint8_t> cpuImage,
                                          std::span<const std::uint8_t> chipImage);
 
 // Several reads of one chip, merged: each bit as most reads give it (a tie
-// goes to the first read's bit), and the
-// addresses where any two reads differ.
+// goes to the first read's bit), and the addresses where any two reads
+// differ.
 struct MergedReads {
     std::vector<std::uint8_t> Bytes;
     std::vector<std::size_t> Unstable; // ascending

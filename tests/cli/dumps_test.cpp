@@ -113,6 +113,29 @@ TEST_F(DumpsTest, ToleratedBadBytesAreListedAndTheWiringWritten)
     }
 }
 
+TEST_F(DumpsTest, TwoWiringsWithinTheToleranceAreNamedAndNothingIsWritten)
+{
+    // D0 and D1 differ in four bytes only, so exchanging them leaves four
+    // bytes unexplained; the chip is wired as it is.
+    std::vector<std::uint8_t> cpu = MakeImage(ImageKind::Random, Chip27512.Size, 20);
+    for (std::size_t x = 0; x < cpu.size(); ++x)
+        cpu[x] = std::uint8_t((cpu[x] & ~2u) | (x % 20000 == 7 ? 2u : (cpu[x] & 1u) << 1));
+    for (std::size_t x = 7; x < cpu.size(); x += 20000)
+        cpu[x] = std::uint8_t(cpu[x] & ~1u);
+    WriteFile(folder / "cpu.bin", cpu);
+    WriteFile(folder / "chip.bin", cpu);
+
+    const CliRun run = Run({"detect", "--cpu-image", "cpu.bin", "--chip-image", "chip.bin", "--tolerate", "16",
+                            "--mismatches", "bad.txt", "-o", "board.txt"});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    ExpectLinesInOrder(run.Err, {"romwire-cli: two wirings fit the images within the tolerance, one leaving 0 bytes "
+                                 "of the chip image unexplained and the other 4, so neither is chosen; they differ "
+                                 "where pin 11 (D0) takes D0 or D1 and pin 12 (D1) takes D1 or D0",
+                                 "romwire-cli: nothing was written"});
+    EXPECT_FALSE(std::filesystem::exists(folder / "board.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "bad.txt"));
+}
+
 TEST_F(DumpsTest, SeveralReadsAreMergedAndTheirUnstableBytesListed)
 {
     const std::vector<std::uint8_t> chip = PutPair(ImageKind::Counter, 30);
