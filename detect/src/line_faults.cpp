@@ -1,7 +1,9 @@
 // What a chip image proves about faulty lines when no wiring fits: lines
 // that carry nothing of the image, which the CPU image, through any wiring,
 // would make carry something. Each fault is then allowed for in the CPU
-// image, as the faulty chip would have shown it, to find the other lines.
+// image, as the faulty chip would have shown it, to find the other lines;
+// for an open address line, on the halves of both images along it, which is
+// half the work.
 
 #include "real_dumps.h"
 
@@ -77,6 +79,36 @@ std::vector<LineFault> FaultsOf(const ImageStats& cpu, const ImageStats& chip)
     return faults;
 }
 
+// What the faults are told by, without the counts along the lines that only
+// the open lines' models need: bytes with each bit set, with each pair set
+// together, by popcount, and the lines whose halves are equal, compared
+// block by block so that a line the image depends on costs next to nothing.
+ImageStats ValueStats(std::span<const std::uint8_t> image, int lines)
+{
+    ImageStats stats;
+    stats.Image = image;
+    stats.Lines = lines;
+    std::array<std::uint32_t, 256> values{};
+    for (std::uint8_t byte : image)
+        ++values[byte];
+    for (unsigned v = 0; v < 256; ++v) {
+        stats.Popcounts[std::size_t(std::popcount(v))] += values[v];
+        for (std::size_t d = 0; d < DataLineLimit; ++d)
+            for (std::size_t e = 0; e < DataLineLimit; ++e)
+                if ((v >> d) & (v >> e) & 1u)
+                    (d == e ? stats.Ones[d] : stats.Together[d][e]) += values[v];
+    }
+    for (int line = 0; line < lines; ++line) {
+        const std::size_t step = std::size_t{1} << line;
+        bool equal = true;
+        for (std::size_t base = 0; equal && base < image.size(); base += 2 * step)
+            equal = std::equal(image.begin() + std::ptrdiff_t(base), image.begin() + std::ptrdiff_t(base + step),
+                               image.begin() + std::ptrdiff_t(base + step));
+        stats.Free[std::size_t(line)] = equal;
+    }
+    return stats;
+}
+
 std::array<std::uint32_t, 9> PopcountsOf(const std::array<std::uint32_t, 256>& values,
                                          const std::function<unsigned(unsigned)>& map)
 {
@@ -86,11 +118,18 @@ std::array<std::uint32_t, 9> PopcountsOf(const std::array<std::uint32_t, 256>& v
     return popcounts;
 }
 
+// A CPU image that the fault could have made; for an open address line,
+// the half of the CPU image along the CPU line held, and that line.
+struct Model {
+    std::vector<std::uint8_t> Cpu;
+    int HeldLine = -1;
+};
+
 // The CPU images that the data fault could have made of the CPU image: a
 // CPU data line forced to the stuck value, or two CPU lines made one, as
 // wired AND or wired OR. Only those whose bytes have the chip image's
 // counts of bits set are kept.
-std::vector<std::vector<std::uint8_t>> DataModels(const LineFault& fault, const ImageStats& cpu,
+std::vector<Model> DataModels(const LineFault& fault, const ImageStats& cpu,
                                                   const ImageStats& chip)
 {
     std::array<std::uint32_t, 256> values{};
@@ -113,25 +152,37 @@ std::vector<std::vector<std::uint8_t>> DataModels(const LineFault& fault, const 
                         return (v & ~(1u << d | 1u << e)) | both << d | both << e;
                     });
     }
-    std::vector<std::vector<std::uint8_t>> models;
+    std::vector<Model> models;
     for (const auto& map : maps) {
         if (PopcountsOf(values, map) != chip.Popcounts)
             continue;
-        std::vector<std::uint8_t>& model = models.emplace_back(cpu.Image.size());
+        std::vector<std::uint8_t>& model = models.emplace_back().Cpu;
+        model.resize(cpu.Image.size());
         std::transform(cpu.Image.begin(), cpu.Image.end(), model.begin(),
                        [&map](std::uint8_t byte) { return std::uint8_t(map(byte)); });
     }
     return models;
 }
 
-// The CPU images that an open address line could have made of the CPU
-// image: one CPU line held at 0 or at 1. Only those whose data bits are set
-// as often as the chip image's are kept.
-std::vector<std::vector<std::uint8_t>> AddressModels(const ImageStats& cpu, const ImageStats& chip)
+// Half of `image` along `line`: the bytes whose address has `held` there,
+// each at its address without that bit.
+std::vector<std::uint8_t> HalfAlong(std::span<const std::uint8_t> image, int line, int held)
+{
+    const std::size_t low = (std::size_t{1} << line) - 1;
+    std::vector<std::uint8_t> half(image.size() / 2);
+    for (std::size_t x = 0; x < half.size(); ++x)
+        half[x] = image[(x & low) | (x & ~low) << 1 | std::size_t(held) << line];
+    return half;
+}
+
+// What an open address line could have made of the CPU image: the half of
+// it along one CPU line held at 0 or at 1, and that line. Only halves whose
+// data bits are set half as often as the chip image's are kept.
+std::vector<Model> AddressModels(const ImageStats& cpu, const ImageStats& chip)
 {
     std::array<std::uint32_t, DataLineLimit> chipOnes = chip.Ones;
     std::sort(chipOnes.begin(), chipOnes.end());
-    std::vector<std::vector<std::uint8_t>> models;
+    std::vector<Model> models;
     for (int line = 0; line < cpu.Lines; ++line)
         for (int held = 0; held <= 1; ++held) {
             std::array<std::uint32_t, DataLineLimit> ones{};
@@ -142,10 +193,7 @@ std::vector<std::vector<std::uint8_t>> AddressModels(const ImageStats& cpu, cons
             std::sort(ones.begin(), ones.end());
             if (ones != chipOnes)
                 continue;
-            const std::size_t bit = std::size_t{1} << line;
-            std::vector<std::uint8_t>& model = models.emplace_back(cpu.Image.size());
-            for (std::size_t x = 0; x < model.size(); ++x)
-                model[x] = cpu.Image[held != 0 ? x | bit : x & ~bit];
+            models.push_back({HalfAlong(cpu.Image, line, held), line});
         }
     return models;
 }
@@ -166,13 +214,36 @@ std::vector<FoundLine> CertainLines(const std::array<int, AddressLineLimit>& sou
     return lines;
 }
 
+// `half`, found between the halves along CPU line `cpuLine` and native
+// line `nativeLine`, as a wiring of all the lines with `cpuLine` on
+// `nativeLine`.
+FittingWiring Widened(const FittingWiring& half, int cpuLine, int nativeLine)
+{
+    const auto widen = [](int line, int gap) { return line < gap ? line : line + 1; };
+    FittingWiring whole = half;
+    whole.Wiring.AddressLineCount = half.Wiring.AddressLineCount + 1;
+    for (int native = 0; native < whole.Wiring.AddressLineCount; ++native)
+        whole.Wiring.AddressSource[std::size_t(native)] =
+            native == nativeLine
+                ? cpuLine
+                : widen(half.Wiring.AddressSource[std::size_t(native < nativeLine ? native : native - 1)], cpuLine);
+    for (std::vector<int>& group : whole.AmbiguousAddressLines)
+        for (int& line : group)
+            line = widen(line, cpuLine);
+    return whole;
+}
+
 // The lines still found under the one fault, when exactly one of its
 // models fits the chip image.
 void FindOtherLines(const LineFault& fault, const ImageStats& cpu, const ImageStats& chip, LineFaultReport& report)
 {
     unsigned faultyAddress = 0;
     unsigned faultyData = 0;
-    std::vector<std::vector<std::uint8_t>> models;
+    std::vector<Model> models;
+    // An open line's models are halves, found against the chip image's half.
+    std::vector<std::uint8_t> chipHalf;
+    std::span<const std::uint8_t> against = chip.Image;
+    int openLine = -1;
     if (const auto* stuck = std::get_if<StuckDataLine>(&fault)) {
         faultyData = 1u << stuck->Line;
         models = DataModels(fault, cpu, chip);
@@ -183,16 +254,20 @@ void FindOtherLines(const LineFault& fault, const ImageStats& cpu, const ImageSt
         const int line = std::holds_alternative<OpenAddressLine>(fault) ? std::get<OpenAddressLine>(fault).Line
                                                                         : std::get<MirroredHalves>(fault).Line;
         faultyAddress = 1u << line;
-        models = AddressModels(cpu, chip);
+        openLine = line;
+        chipHalf = HalfAlong(chip.Image, line, 0);
+        against = chipHalf;
+        models = AddressModels(search::MeasureBytes(cpu.Image, cpu.Lines), chip);
     }
     std::optional<FittingWiring> fits;
-    for (const std::vector<std::uint8_t>& model : models) {
-        WiringDetection found = DetectWiring(model, chip.Image);
+    for (const Model& model : models) {
+        WiringDetection found = DetectWiring(model.Cpu, against);
         if (!found)
             continue;
-        if (fits && fits->Wiring != found->Wiring)
+        FittingWiring wiring = openLine < 0 ? std::move(found).Value() : Widened(*found, model.HeldLine, openLine);
+        if (fits && fits->Wiring != wiring.Wiring)
             return;
-        fits = std::move(found).Value();
+        fits = std::move(wiring);
     }
     if (!fits)
         return;
@@ -209,8 +284,8 @@ LineFaultReport FindLineFaults(std::span<const std::uint8_t> cpuImage, std::span
 {
     const ImagePair images = ImagePair::Of(cpuImage, chipImage).Value();
     const int lines = images.AddressLineCount();
-    const ImageStats cpu = search::MeasureBytes(cpuImage, lines);
-    const ImageStats chip = search::MeasureBytes(chipImage, lines);
+    const ImageStats cpu = ValueStats(cpuImage, lines);
+    const ImageStats chip = ValueStats(chipImage, lines);
     LineFaultReport report;
     report.Faults = FaultsOf(cpu, chip);
     if (report.Faults.size() == 1)
