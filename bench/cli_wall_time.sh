@@ -174,3 +174,35 @@ awk -v r="$(median <"$work/raw.us")" -v i="$(median <"$work/hex_in.us")" -v o="$
     printf "  Intel HEX out:               median %6.2f ms = %.2f x raw; target at most 3\n", o / 1000, o / r
     printf "  Intel HEX in and out:        median %6.2f ms = %.2f x raw; target at most 3\n", b / 1000, b / r
 }'
+
+# detect on dumps that are not clean, side by side with the 1 MiB remap of
+# the same image: --tolerate 16 with 16 flipped bits, and the fault report
+# for a chip image with mirrored halves (A19 lost).
+cp "$work/chip.bin" "$work/flipped.bin"
+for k in $(seq 16); do
+    at=$((k * 65521))
+    byte=$(od -An -tu1 -j "$at" -N1 "$work/flipped.bin")
+    printf "\\x$(printf %02x $((byte ^ 1 << (k % 8))))" | dd of="$work/flipped.bin" bs=1 seek="$at" conv=notrunc status=none
+done
+head -c 524288 "$work/chip.bin" >"$work/half.bin"
+cat "$work/half.bin" "$work/half.bin" >"$work/mirrored.bin"
+tolerant=("$cli" detect --cpu-image "$work/image.bin" --chip-image "$work/flipped.bin" --tolerate 16 -o "$work/tolerant.txt")
+faults=("$cli" detect --cpu-image "$work/image.bin" --chip-image "$work/mirrored.bin" -o "$work/faults.txt")
+"${tolerant[@]}" 2>/dev/null
+[ "$("$cli" remap --wiring "$work/tolerant.txt" -o - "$work/image.bin" | cmp -l - "$work/flipped.bin" | wc -l)" = 16 ] ||
+    { echo "the wiring tolerated does not leave the 16 flipped bytes" >&2; exit 1; }
+if "${faults[@]}" 2>"$work/faults.err" || ! grep -q mirrored "$work/faults.err"; then
+    echo "the fault report does not name the mirrored halves" >&2
+    exit 1
+fi
+for name in remap tolerant faults; do : >"$work/$name.us"; done
+for _ in $(seq "$runs"); do
+    wall "${remap[@]}" >>"$work/remap.us"
+    wall "${tolerant[@]}" 2>/dev/null >>"$work/tolerant.us"
+    wall "${faults[@]}" 2>/dev/null >>"$work/faults.us" || true
+done
+awk -v r="$(median <"$work/remap.us")" -v t="$(median <"$work/tolerant.us")" -v f="$(median <"$work/faults.us")" 'BEGIN {
+    printf "remap 1 MiB, the same image:   median %6.2f ms\n", r / 1000
+    printf "detect --tolerate 16, 16 bits: median %6.2f ms = %.2f x the remap; target at most 4\n", t / 1000, t / r
+    printf "detect fault report, mirrored: median %6.2f ms = %.2f x the remap; target at most 2\n", f / 1000, f / r
+}'

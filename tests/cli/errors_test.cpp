@@ -428,6 +428,26 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "small.bin"},
          2,
          {"romwire-cli: \"small.bin\" is not expected here: detect takes its files from its options"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "--tolerate", "16 bytes"},
+         2,
+         {"romwire-cli: --tolerate takes a number of bytes, such as 16, or a percentage of the chip image, such as "
+          "0.1%; \"16 bytes\" is neither"}},
+        // Before any image is read.
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "missing.bin", "--tolerate", "1.5"},
+         2,
+         {"romwire-cli: --tolerate takes a number of bytes, such as 16, or a percentage of the chip image, such as "
+          "0.1%; \"1.5\" is neither"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "--tolerate", "101%"},
+         2,
+         {"romwire-cli: --tolerate takes a percentage up to 100%; \"101%\" is more"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "--mismatches", "bad.txt"},
+         2,
+         {"romwire-cli: --mismatches lists the bytes that --tolerate lets a wiring leave unexplained, so it needs "
+          "--tolerate"}},
+        {{"detect", "--cpu-image", "game.bin", "--chip-image", "game.bin", "--tolerate", "4", "--mismatches",
+          "game.bin"},
+         1,
+         {"romwire-cli: the output \"game.bin\" would replace the CPU image \"game.bin\"; name an output elsewhere"}},
         {{"probe", "-o", "probe.bin"},
          2,
          {"romwire-cli: --chip is required", "romwire-cli: run 'romwire-cli probe --help' for the options"}},

@@ -42,6 +42,11 @@ prepare() {
         patch game.bin 0 1122334455667788 ;;
     Checksums)
         probe 27C010 1 game.bin ;;
+    "Dumps that are not clean")
+        # Two bad bytes, three reads that differ, and A16 lost.
+        probe 27C010 7 game.bin && cp game.bin chip.bin && patch chip.bin 0x1234 00 && patch chip.bin 0x1F000 FF
+        cp chip.bin read1.bin && cp game.bin read2.bin && patch read2.bin 0x4000 00 && cp game.bin read3.bin
+        head -c 65536 game.bin >half.bin && cat half.bin half.bin >mirrored.bin ;;
     esac
 }
 
