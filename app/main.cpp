@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry: --help and --version, then the main window and the
 // event loop.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-process cost of romwire-cli against baselines measured in the same
 # run, as medians over several runs:
 #  - remap of a 1 MiB image with all 28 pins crossed, against a durable copy

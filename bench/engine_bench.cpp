@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Engine passes on a 1048576-byte image against plain memory baselines.
 // Prints each pass's median time as a ratio to its baseline, and the peak
 // memory of one load, build and output before anything else is allocated.

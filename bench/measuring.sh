@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the measuring scripts in this folder. Needs bash 5
 # (EPOCHREALTIME), GNU time at /usr/bin/time (Debian: time) and $work, a
 # scratch folder.

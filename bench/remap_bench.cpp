@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The remap of one `romwire-cli remap` in process: a 1 MiB image with all
 // 28 pins crossed, through the one-pass plan, against a baseline in the same
 // run: a scatter through a precomputed 1M-entry address array and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection on a 1 MiB pair: the whole of DetectWiring (search, then the
 // engine's confirmation) on a probe image, on a banked image with ambiguous
 // lines and on a regular image that needs the backtracking search; and the

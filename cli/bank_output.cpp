@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --banks: the banks' names, and their writing, all of them or none.
 
 #include "bank_output.h"

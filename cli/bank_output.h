@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // --banks: an output written as the 512 KiB banks in which a 42-pin chip is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // --byte-order big|little (and --output-byte-order): how an image holds the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // romwire-cli's words for what detection finds in dumps that are not clean:

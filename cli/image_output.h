@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Images written as raw bytes or as a load file (Intel HEX, S-record), in

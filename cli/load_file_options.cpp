@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "load_file_options.h"
 
 #include "diagnostics.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // How romwire-cli words what is wrong with a load file: `FILE:LINE: reason`,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // romwire-cli: the remap engine from the shell, for many images at once and
 // for wirings kept in files.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // romwire-cli as a whole: its commands, its --help and --version, and how

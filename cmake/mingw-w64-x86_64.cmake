@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build for 64-bit Windows with Debian's MinGW-w64 compilers, in their
 # POSIX-threads flavour, which std::thread needs.
 set(CMAKE_SYSTEM_NAME Windows)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack on the staged files, before it packs them. A Debian package
 # gets its manual pages compressed and the copyright and changelog that
 # Debian's policy asks for; the Windows zip holds romwire-cli.exe, the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the scripts in this folder: installs the Debian packages that
 # are missing, as root or through sudo.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Makes the program's icons from ui/icons/romwire.svg: a PNG for every
 // hicolor size under ui/icons/hicolor/, and app/romwire.ico for the program
 // file. Each picture is the SVG drawn at that size with every pixel made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a picture of the main window to the PNG file named on the command
 // line, as the window shows itself on the X server it runs on (the
 // screenshot script runs it under Xvfb). The window is shown after opening a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // SHA-256 as FIPS 180-4 defines it, over bytes given in pieces of any size.

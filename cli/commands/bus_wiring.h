@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The wirings of the 8-bit chips that share a 16-bit bus, one chip per byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ambiguous_groups.h"
 #include "byte_count.h"
 #include "chip_option.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // remap: its options, their checks, and the request they make.
 
 #include "binary_output.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The work of remap. A batch keeps none of its images while it is checked:
 // each is read and remapped again as its output is written, so that its
 // memory does not grow with the number of images.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // split and merge: a word-wide image of a 16-bit bus and the images of the
 // two 8-bit chips on it, one per byte lane, each through its own wiring.
 

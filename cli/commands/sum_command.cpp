@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sum: the size and sums of each image, one line an image, to compare with
 // what the programmer software shows after a burn.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Detection from dumps as old chips and sockets give them: a few bad bytes,

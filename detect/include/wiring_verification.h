@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The proof of a wiring: the CPU image is remapped through the engine's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The counts along the address lines, one bit plane at a time: a plane of a
 // 1 MiB image is 128 KiB, which stays in the second-level cache while every
 // line is counted on it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The byte statistics of the wiring search: the passes over an image that
 // give its numbers, each laid out for speed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour refinement of the lines of two images, and the edge measurements
 // that split the classes that the cheaper numbers leave.
 

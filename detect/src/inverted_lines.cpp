@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A wiring that inverts native address lines M and native data lines D
 // turns the CPU image into chip[P(a) ^ M] = Q(cpu[a]) ^ D. So the chip image
 // with both undone, chip[c ^ M] ^ D, is the chip image of the plain wiring

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a chip image proves about faulty lines when no wiring fits: lines
 // that carry nothing of the image, which the CPU image, through any wiring,
 // would make carry something. Each fault is then allowed for in the CPU

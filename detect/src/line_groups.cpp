@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The groups of lines that the images cannot tell apart, found from one
 // wiring that fits; the top of wiring_search.cpp says how.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Several reads of one chip merged bit by bit, so that a bit which one read
 // gets wrong is outvoted by the others.
 

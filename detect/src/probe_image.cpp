@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Probe images: pseudo-random bytes from a seed, kept only when they tell
 // every line of the chip apart.
 

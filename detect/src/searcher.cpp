@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backtracking part of the wiring search: a CPU line pinned to each
 // native line of its colour in turn, the colours refined again, and every
 // pairing that the colours leave checked on every byte.

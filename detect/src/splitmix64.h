@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // splitmix64: a tiny mixing function, defined to the bit and the same on

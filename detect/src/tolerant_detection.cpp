@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection within a tolerance of bad bytes: the search's one wiring, proven
 // through the engine's remap, with the bytes it leaves unexplained.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the wirings within a tolerance are found.
 //
 // A bad byte changes each count that the exact search measures by at most

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Union-find over the lines 0..count-1: the groups of lines that the search

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the wiring is found.
 //
 // A wiring moves every byte to another address by permuting the address bits

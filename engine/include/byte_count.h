@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A number of bytes as messages say it: "1 byte", "131072 bytes".

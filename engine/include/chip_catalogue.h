@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The window's EPROMs, recognised by image size alone: the 32-pin chips of

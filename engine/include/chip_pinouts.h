@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Every common 8-bit EPROM from the 2716 to the 27C080, as the JEDEC

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The remap between a word-wide image, the 16-bit words of a 16-bit data bus

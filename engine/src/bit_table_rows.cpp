@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bit tables' first rows, written as whole cache lines; see
 // bit_table_rows.h.
 

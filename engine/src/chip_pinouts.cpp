@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names of the pin functions as datasheets print them, which are also
 // the entry texts of the pin boxes, "A7" and "D3".
 

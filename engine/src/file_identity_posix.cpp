@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File identities from stat(2): device and inode.
 
 #include "file_identity.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File identities from Win32: the volume's serial number and the file index.
 
 #include "file_identity.h"

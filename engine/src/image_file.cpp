@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What image files share on every system: their failures and their facts,
 // the size check and allocation before a read, and the rule that an image is
 // never empty. The file calls themselves are in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Raw image files through Win32 calls on wide names: an open that cannot
 // hang, a length known before anything is allocated, and a save that
 // replaces the target whole or not at all, whose temporary file a console's

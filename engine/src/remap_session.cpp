@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "remap_session.h"
 
 #include "bit_table_rows.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // 16-byte chunks of table rows, stored without pulling their cache lines in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bit tables' memory: whole huge pages mapped on Linux, aligned heap
 // memory elsewhere.
 

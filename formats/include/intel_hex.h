@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Intel HEX written: the format that assemblers for 8-bit CPUs write and

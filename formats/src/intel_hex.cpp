@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Intel HEX: ":", a byte count, a 16-bit address, a record type, the data
 // and a checksum that makes all of the record's bytes sum to 0. Types 02
 // and 04 set the segment or upper linear address of the data records after

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Recognising a load file and reading it into an image.
 
 #include "load_file.h"

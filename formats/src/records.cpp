@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The readers' shared pieces, and the assembly of an image from records.
 
 #include "records.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Motorola S-record: 'S', a type digit, a byte count of what follows, an
 // address of 2, 3 or 4 bytes, the data and a checksum, the ones' complement
 // of the sum of the other bytes. S0 is a header, S1 to S3 hold data, S5 and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window's command line: --help and --version answer on standard output
 # with status 0 without reaching a display, and an option that is neither
 # the window's nor Qt's is refused in Qt's words, before any window opens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-bit sum, CRC32 and size of an image, whole and in pieces.
 
 #include "image_sums.h"

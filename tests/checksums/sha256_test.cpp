@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SHA-256 against the examples of the standard and against digests that
 // coreutils' sha256sum gives, whole and fed in pieces.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # romwire-cli sum held against other tools on a few images: wc for the size,
 # od and awk for the 16-bit sum, gzip's trailer (CRC32, little-endian) for
 # CRC32, and sha256sum for SHA-256.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every command shares: --help, --version, exit statuses; on Windows
 // also the version record and icon of the program file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // detect: the wiring it writes is the board's, read back by remap, and
 // images that leave lines open say which ones instead of guessing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // detect on dumps that are not clean: bytes read wrong, several reads, and
 // faulty lines, as a user's shell sees it.
 

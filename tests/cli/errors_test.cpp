@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every check that stops a command: its exit status, its message, and that
 // nothing was written or left behind.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Intel HEX and S-record images in and out of remap and detect. Debian's
 // srec_cat (srecord) is the independent reader and writer: what it writes,
 // in many shapes, romwire-cli reads to the same bytes, and what romwire-cli

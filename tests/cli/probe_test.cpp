@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // probe: an image of the chip's size that the same seed always gives again.
 
 #include "cli_test.h"

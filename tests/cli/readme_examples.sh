@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the examples of the README as a user would type them: every "$ "
 # line of a fenced block, in a folder of its section's own, compared with the
 # lines shown under it (standard output and standard error together). The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults found when romwire-cli was tried with bad inputs, one named case
 // each: before its fix every case hung, lost a file, died or said something
 // untrue.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // remap checked against the bytes that the chip must hold, worked out in the
 // test from the pinout, and the inverse round trip.
 

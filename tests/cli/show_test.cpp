@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // show: the package as text, against a drawing checked in beside the test.
 
 #include "cli_test.h"

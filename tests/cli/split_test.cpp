@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // split and merge held against the 16-bit bus worked out from its meaning,
 // with seeded wirings, both byte orders and crossed lanes; their refusals,
 // after which nothing is written; and the two outputs written both or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // sum, and the same line from remap --verbose for each output. The CRC32 and
 // SHA-256 values themselves are held against gzip and sha256sum by
 // checksums_check.sh; here the size and 16-bit sum are worked out in the

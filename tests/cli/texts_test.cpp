@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // romwire-cli's texts built in process, from the library: the wrapping of
 // --help, lists in sentences, the quoting of names, the package drawing of show, the wording of a
 // wiring that is not one-to-one for each use, and of the engine's failures.

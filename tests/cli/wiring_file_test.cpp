@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring files: their parse errors as the user sees them, and the wiring
 // command that writes them.
 

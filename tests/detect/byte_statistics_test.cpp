@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The search's byte statistics, counted through bit planes and value
 // counts, against the same numbers counted byte by byte.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection of inverted lines: the pair of a wiring with inverted address
 // or data lines gives back that wiring, proven on all bytes, on a probe and
 // on images as boards hold them.

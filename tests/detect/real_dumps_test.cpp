@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Detection from dumps that are not clean, on a table of real-looking images
 // read back with the faults of real chips and sockets.
 

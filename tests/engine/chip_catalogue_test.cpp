@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "chip_catalogue.h"
 #include "datasheet.h"
 #include "pin_map.h"

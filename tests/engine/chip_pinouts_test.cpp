@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the table of every chip against the datasheets: each pin's function,
 // the sizes, the part numbers by which the CLI finds a chip.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File identities: one file by every path that reaches it, and two files
 // of equal bytes told apart.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image-file functions on real files: what they refuse to read and
 // why, and that a save replaces the file whole or leaves it as it was.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one-pass remap held against the window's engine: the same column
 // choices, made one pin at a time on a RemapSession, give the same bytes,
 // or the same refusal.

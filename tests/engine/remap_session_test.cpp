@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "line_wiring.h"
 #include "failure_of.h"
 #include "remap_session.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The word remap held against the 16-bit bus worked out from its meaning:
 // 8-bit chips on either byte lane or with crossed lanes, 16-bit chips, both
 // byte orders, one image or streamed in pieces, and back.

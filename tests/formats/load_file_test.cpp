@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Load files through the library alone: what is recognised as one, images
 // written and read back, the shape of what is written, and how records are
 // put together into an image. The command-line tests hold the files of

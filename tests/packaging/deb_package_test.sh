@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Debian package from the build, holds it to lintian (no error),
 # checks what it holds and what it depends on, and runs both programs'
 # --version from it, unpacked into a temporary root, with no display.

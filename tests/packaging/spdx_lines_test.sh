@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every source file that git tracks (C++, CMake, shell scripts, Windows
 # resource scripts, manual pages) opens with the licence's SPDX line, in its
 # own comment syntax, after a shebang or a manual page's preprocessor line;

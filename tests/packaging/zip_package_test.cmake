@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the Windows zip from the build and checks that it holds
 # romwire-cli.exe, the README and the LICENSE side by side, and nothing else.
 # Usage: cmake -DCPACK=... -DBUILD_DIR=... -DSOURCE_DIR=... -DWORK=... -P zip_package_test.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "banked_image.h"
 
 #include "test_files.h"

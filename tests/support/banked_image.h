@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // An image as boards often hold one, for the tests of ambiguous wirings: a

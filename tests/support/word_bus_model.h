@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a 16-bit bus does to a word-wide image and its chips, worked out bit

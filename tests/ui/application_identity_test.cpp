@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's name, version and icon: the two-colour silhouette of a chip
 // seen from above, at every hicolor size, drawn at 48 x 48 as designed and
 // scaled at the others.

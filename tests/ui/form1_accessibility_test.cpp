@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window, read through Qt's accessibility
 // interfaces: every box, label, button and the progress bar says what it is,
 // and a box or label gives the text it shows as its value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's states and what each handler does: Open, the chip chosen,
 // the pin boxes and Save, driven through the real controls.
 

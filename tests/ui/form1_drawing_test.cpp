@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The drawing of the package, checked on the pixels of the rendered window:
 // the body's outline, and the semicircular notch that opens the middle of
 // its top edge with nothing of the circle above that edge.

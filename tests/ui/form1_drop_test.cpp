@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file dropped on the window opens as if it had been chosen in the open
 // dialog; a drag of anything but one local file is refused.
 

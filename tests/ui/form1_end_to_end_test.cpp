@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole tool from the window, once per chip: open an image, choose the
 // chip, wire several pins, save, and compare the saved file with the image
 // that a board wired that way needs, worked out by the reference remap from

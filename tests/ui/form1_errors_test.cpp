@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures: a file that cannot be loaded, a pin setup that does not fit the
 // image, a file that cannot be written. Each gets one message that says what
 // happened, and leaves nothing half done.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Events while a handler runs: the one pass after "Loading" or "Saving"
 // delivers no user input, nothing starts while the engine works, and the
 // progress bar shows every milestone as it comes.

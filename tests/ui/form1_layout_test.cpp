@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as it starts: every control where it was designed, with its
 // name, text, entries and enabled state; "Open" the only control that takes
 // input.

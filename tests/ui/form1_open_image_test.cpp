@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The image that is open: what "Save" burns once an image is opened over a
 // chip setup, the title that names the image's file, the keys of "Open" and
 // "Save", and the refusal of a save that would replace the image's file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's keys as a real keyboard gives them, on a real X server: the
 // keys that open a closed box's list start from the entry the box shows, the
 // first key in the open list is never lost, and typing changes nothing.

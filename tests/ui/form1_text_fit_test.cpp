@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text that a box, button or label of the window can show fits its
 // field at the fixed geometry, in the one font that the window sets for all
 // its controls: the platform's own, made only as much smaller as the texts

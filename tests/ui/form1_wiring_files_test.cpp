@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Wiring files through the window's context menu: when the menu offers them,
 // a file loaded as the picks a user would make, the wiring that "Save" would
 // burn written out, that file giving romwire-cli the very bytes the window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pick box on its own: only a pick in its open list is a Click, none of
 // the ways in which Qt's editable combo box changes its entry or its list
 // without one gets through, its text field takes no typing, and the keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the window tests inside one QApplication. It is made only when tests
 // run, so that listing them needs no display.
 

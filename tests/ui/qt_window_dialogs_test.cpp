@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real dialogs behind the window's dialog interface: what each one
 // shows when it comes up, and that closing it without a choice gives none.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a user does with the mouse and the keyboard, sent as Qt delivers it.

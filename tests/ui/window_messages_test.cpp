@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's messages worded from the engine's failures: each fact in its
 // place, and the advice that goes with the failure.
 

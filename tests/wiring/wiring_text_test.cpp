@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "failure_of.h"
 #include "wiring_problem_text.h"
 #include "wiring_text.h"

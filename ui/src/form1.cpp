@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's handlers: each runs its steps on the one RemapSession
 // and shows their outcome in the window's controls and dialogs.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The building of the main window's controls: each created in stacking
 // order at its place, under the object name that tests and screen readers
 // know it by, in its start state.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A board's wiring: which CPU line reaches each package pin of the chip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // What a chip allows of a wiring, and whether the wiring is one-to-one: the
