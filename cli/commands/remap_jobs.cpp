@@ -161,7 +161,7 @@ const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, cons
                                + ChipSizesText() + "); --any-size remaps it all the same");
         return nullptr;
     }
-    // A 16-bit chip's address lines count words, of which no chip has more than exist.
+    // A 16-bit chip's addresses count words, and none of the chips it takes has more than 2^20.
     if (request.Inverse && !WordWide(request) && size > AddressSpace) {
         found.Errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
                                + ": only that many addresses exist, so its bytes overwrite each other");
