@@ -2,6 +2,7 @@
 // remap: its options, their checks, and the request they make.
 
 #include "binary_output.h"
+#include "byte_order_option.h"
 #include "chip_option.h"
 #include "command.h"
 #include "diagnostics.h"
@@ -12,6 +13,7 @@
 #include "remap_jobs.h"
 #include "standard_streams.h"
 #include "wiring_options.h"
+#include "word_remap.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +33,8 @@ struct RemapOptions {
     std::vector<std::filesystem::path> Inputs;
     ChipOption Chip;
     ChipOption FillTo;
+    ByteOrderOption Order;
+    ByteOrderOption OutputOrder;
     std::string Pad;
     bool Repeat = false;
     bool Inverse = false;
@@ -61,6 +65,40 @@ void CheckFilling(const RemapOptions& options)
                       ExitUsage);
 }
 
+// Throws a usage Failure when the chip of `option`, named `name` ("--chip"),
+// has more address lines than the engine remaps: the 27C160 in byte mode,
+// and the 27C322.
+void CheckAddressLines(const ChipOption& option, const std::string& name)
+{
+    const ChipPinout* chip = option.Chip();
+    if (chip == nullptr || chip->AddressLineCount <= AddressLineLimit)
+        return;
+    const bool byteMode = chip->LowestAddressLine < 0;
+    throw Failure((byteMode ? std::string("--byte-mode") : name + " " + option.Name()) + ": the " + option.Name()
+                      + (byteMode ? " in byte mode" : "") + " has " + std::to_string(chip->AddressLineCount)
+                      + " address lines, " + AddressLineText(chip->LowestAddressLine) + " to "
+                      + AddressLineText(chip->LowestAddressLine + chip->AddressLineCount - 1) + ", and remap takes "
+                      + std::to_string(AddressLineLimit),
+                  ExitUsage);
+}
+
+// The byte orders of a 16-bit chip's remap into `request`: --byte-order,
+// which it needs, and --output-byte-order, low byte first unless given.
+// Throws a usage Failure for either without a 16-bit chip.
+void SetByteOrders(const RemapOptions& options, RemapRequest& request)
+{
+    const ChipPinout* chip = options.FillTo.Chip() ? options.FillTo.Chip() : options.Chip.Chip();
+    if (chip == nullptr || chip->DataLineCount != WordDataLines) {
+        if (options.Order.Order() || options.OutputOrder.Order())
+            throw Failure("--byte-order and --output-byte-order say how the words of a 16-bit chip are held, so "
+                          "they need --chip or --fill-to with a 16-bit chip",
+                          ExitUsage);
+        return;
+    }
+    request.ImageOrder = options.Order.Required();
+    request.ChipOrder = options.OutputOrder.Order().value_or(ByteOrder::Little);
+}
+
 void Remap(const RemapOptions& options)
 {
     if (options.Output.empty() == options.OutputDir.empty())
@@ -88,17 +126,11 @@ void Remap(const RemapOptions& options)
     }
 
     CheckFilling(options);
-    // A 16-bit chip needs the remap of 16-bit words.
-    options.Chip.RefuseWordWide("remap");
-    options.FillTo.RefuseWordWide("remap");
-    if (const ChipPinout* chip = options.Chip.Chip(); chip != nullptr && chip->AddressLineCount > AddressLineLimit)
-        throw Failure("--byte-mode: the " + options.Chip.Name() + " in byte mode has "
-                          + std::to_string(chip->AddressLineCount) + " address lines, A-1 to "
-                          + AddressLineText(chip->LowestAddressLine + chip->AddressLineCount - 1) + ", and remap takes "
-                          + std::to_string(AddressLineLimit),
-                      ExitUsage);
+    CheckAddressLines(options.Chip, "--chip");
+    CheckAddressLines(options.FillTo, "--fill-to");
 
     RemapRequest request;
+    SetByteOrders(options, request);
     request.Inputs = options.Inputs;
     if (!options.Output.empty())
         request.Output = options.Output;
@@ -133,7 +165,8 @@ Command AddRemapCommand(CLI::App& program)
     CLI::App* parser = program.add_subcommand(
         "remap", "Write the image to burn into the board's chip, or with --inverse the image the CPU sees");
     parser->footer("The chip comes from each image's size, from 2048 bytes for the 2716 to 1048576 for the 27C080, "
-                   "unless --fill-to puts it into a bigger one. Pins not given keep their native line.");
+                   "unless --fill-to puts it into a bigger one. A 16-bit chip is named with --chip or --fill-to, and needs "
+                   "--byte-order; its address lines count words. Pins not given keep their native line.");
     options->Wiring.AddTo(*parser);
     AddPathOption(*parser, "-o,--output", options->Output, "Output image, for one INPUT; - writes standard output")
         ->type_name("OUTPUT");
@@ -145,6 +178,12 @@ Command AddRemapCommand(CLI::App& program)
     options->Chip.AddByteModeTo(*parser);
     options->FillTo.AddTo(*parser, "--fill-to",
                           "Put a smaller image into this bigger chip first; the wiring is then this chip's", false);
+    options->Order.AddTo(*parser, "--byte-order",
+                         "For a 16-bit chip: how the image the CPU sees holds each word, big (high byte first, as a "
+                         "68000 stores it) or little");
+    options->OutputOrder.AddTo(*parser, "--output-byte-order",
+                               "For a 16-bit chip: how the chip's image holds each word; little (low byte at the even "
+                               "offset, as programmers expect) unless big is given");
     const std::string padHelp = "The byte for the addresses that a HEX or S-record image gives none for and, with "
                                 "--fill-to, for the rest of the chip (default 0xFF, as erased)";
     AddByteOption(*parser, "--pad", options->Pad, padHelp);

@@ -21,6 +21,8 @@
 #include "user_error.h"
 #include "wiring.h"
 #include "wiring_report.h"
+#include "word_remap.h"
+#include "word_rewire.h"
 
 #include <algorithm>
 #include <bit>
@@ -44,7 +46,7 @@ struct RemapJob {
     ImageBytes Image;                  // the input's bytes, filled with --fill-to; none in a batch until its turn
     // Made from Image as it is written; held apart, as its plan's tables would
     // make a batch's jobs grow by kilobytes each.
-    std::unique_ptr<RemapOutput> Bytes;
+    OutputPieces Bytes;
     bool Rewired = false; // some pin of the input's chip takes another line than its native one
     bool Folded = false;  // the image is over 2^20 bytes, so bytes overwrite each other
 };
@@ -57,6 +59,13 @@ struct Findings {
 
 // Only A0..A19 exist, so the addresses of an image past 1 MiB fold.
 constexpr std::size_t AddressSpace = std::size_t{1} << AddressLineLimit;
+
+// Whether the request is for a 16-bit chip, whose image holds words.
+bool WordWide(const RemapRequest& request)
+{
+    const ChipPinout* chip = request.FillTo ? request.FillTo : request.Chip;
+    return chip != nullptr && chip->DataLineCount == WordDataLines;
+}
 
 // The inputs of a batch by the name of their output in --output-dir.
 using InputOfOutput = std::map<std::filesystem::path, const std::filesystem::path*>;
@@ -96,10 +105,15 @@ std::optional<ImageBytes> ReadAndFill(const RemapRequest& request, const std::fi
         found.Errors.push_back(failure.what());
         return std::nullopt;
     }
-    if (!request.FillTo)
-        return mapped;
     const std::size_t size = mapped.Bytes().size();
     const std::string subject = InputName(input) + ": ";
+    if (WordWide(request) && size % 2 != 0) {
+        found.Errors.push_back(subject + "the image is " + ByteCount(size)
+                               + " long, an odd number, so it holds no whole 16-bit words");
+        return std::nullopt;
+    }
+    if (!request.FillTo)
+        return mapped;
     const std::string& chip = request.ChipName;
     if (size > std::size_t(request.FillTo->Size)) {
         found.Errors.push_back(subject + "the image is " + ByteCount(size) + " long, more than the " + chip
@@ -148,13 +162,32 @@ const ChipPinout* ChooseChip(const RemapRequest& request, std::size_t size, cons
                                + ChipSizesText() + "); --any-size remaps it all the same");
         return nullptr;
     }
-    if (request.Inverse && size > AddressSpace) {
+    // A 16-bit chip's addresses count words, and none of the chips it takes has more than 2^20.
+    if (request.Inverse && !WordWide(request) && size > AddressSpace) {
         found.Errors.push_back(subject + "--inverse cannot undo the remap of an image over " + ByteCount(AddressSpace)
                                + ": only that many addresses exist, so its bytes overwrite each other");
         return nullptr;
     }
     // --any-size: the wiring names the pins of no chip in particular.
     return chip ? chip : &AnySizePinout;
+}
+
+// The job of a 16-bit chip's image, as Rewire gives one.
+std::optional<RemapJob> RewireWordsJob(const RemapRequest& request, ImageBytes bytes, const ChipPinout& chip,
+                                       const std::string& subject, OneToOneRule rule, Findings& found)
+{
+    RemapJob job;
+    job.Image = std::move(bytes);
+    WiringReport report;
+    std::optional<WordRewiring> rewiring =
+        RewireWords(request, job.Image.Bytes(), chip, request.ChipName, subject, rule, report);
+    found.Warnings.insert(found.Warnings.end(), report.Warnings.begin(), report.Warnings.end());
+    found.Errors.insert(found.Errors.end(), report.Errors.begin(), report.Errors.end());
+    if (!rewiring)
+        return std::nullopt;
+    job.Bytes = std::move(rewiring->Output);
+    job.Rewired = rewiring->Rewired;
+    return job;
 }
 
 // The image `bytes` remapped with the stated wiring, or its inverse, once
@@ -166,6 +199,8 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, co
     const OneToOneRule rule = request.Inverse  ? OneToOneRule::NeedForInverse
                             : request.Strict ? OneToOneRule::Refuse
                                              : OneToOneRule::Warn;
+    if (chip.DataLineCount == WordDataLines)
+        return RewireWordsJob(request, std::move(bytes), chip, subject, rule, found);
     // The chip of --chip or --fill-to is named as given; one chosen by size, by its first part number.
     const bool named = &chip == request.Chip || &chip == request.FillTo;
     const WiringReport report =
@@ -183,7 +218,8 @@ std::optional<RemapJob> Rewire(const RemapRequest& request, ImageBytes bytes, co
     // On a chip's own size the checks above keep every byte inside the
     // image; on another size only the engine's pass over the addresses tells.
     try {
-        job.Bytes = std::make_unique<RemapOutput>(plan, image);
+        auto remapped = std::make_shared<RemapOutput>(plan, image);
+        job.Bytes = {remapped->Size(), [remapped](std::size_t from) { return remapped->Piece(from); }};
     } catch (const UserError&) {
         found.Errors.push_back(subject + "the wiring does not fit this image of " + ByteCount(image.size())
                                + ": it moves bytes beyond the image's end");
@@ -253,7 +289,7 @@ std::vector<RemapJob> PlanRemap(const RemapRequest& request)
         if (std::optional<RemapJob> job = Rewire(request, std::move(*image), *chip, subject, found)) {
             job->Input = &input;
             if (request.OutputDir) {
-                job->Bytes.reset();
+                job->Bytes = {};
                 job->Image = ImageBytes();
             } else {
                 job->Output = std::move(*output);
@@ -300,8 +336,8 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
 {
     // --banks comes with -o: one job, whose bytes are held.
     if (request.Banks) {
-        RemapOutput& bytes = *jobs.front().Bytes;
-        WriteBanks(jobs.front().Output, bytes.Size(), [&bytes](std::size_t from) { return bytes.Piece(from); });
+        const OutputPieces& bytes = jobs.front().Bytes;
+        WriteBanks(jobs.front().Output, bytes.Size, bytes.Piece);
         return;
     }
     for (std::size_t done = 0; done < jobs.size(); ++done) {
@@ -313,14 +349,14 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
             std::optional<RemapJob> again;
             if (request.OutputDir)
                 again = RemapAgain(request, job);
-            RemapOutput& bytes = again ? *again->Bytes : *jobs[done].Bytes;
+            OutputPieces& bytes = again ? again->Bytes : jobs[done].Bytes;
             // With --verbose, summed as it is written: each piece once, in order.
             ImageSummer summer;
-            WriteImageOutput(output, request.Formats, bytes.Size(),
+            WriteImageOutput(output, request.Formats, bytes.Size,
                              [&bytes, &summer, verbose = request.Verbose](std::size_t from) {
                                  const std::span<const std::uint8_t> piece = bytes.Piece(from);
                                  if (verbose)
-                                     summer.Add(piece.first(std::min(piece.size(), bytes.Size() - from)));
+                                     summer.Add(piece.first(std::min(piece.size(), bytes.Size - from)));
                                  return piece;
                              });
             if (request.Verbose)

@@ -6,6 +6,7 @@
 // written nothing.
 
 #include "chip_pinouts.h"
+#include "byte_order.h"
 #include "image_output.h"
 #include "standard_streams.h"
 #include "wiring.h"
@@ -37,6 +38,10 @@ struct RemapRequest {
     bool Banks = false;                 // write -o's output as 512 KiB banks
     ImageInputOptions Input;            // how each input is read
     OutputFormats Formats;              // how each output is written
+    // A 16-bit chip's: how the image the CPU sees holds its words (--byte-order),
+    // and how the chip's image does (--output-byte-order).
+    ByteOrder ImageOrder = ByteOrder::Little;
+    ByteOrder ChipOrder = ByteOrder::Little;
 };
 
 // Reads every input, fills it with --fill-to, checks it, its output and the

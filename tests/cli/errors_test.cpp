@@ -386,13 +386,15 @@ TEST_F(ErrorsTest, UsageErrors)
         {{"remap", "--banks", "-o", "-", "game.bin"},
          2,
          {"romwire-cli: --banks names its banks after -o FILE, so it needs -o with a file"}},
-        // A 16-bit chip is word-wide: no 8-bit image stands for it.
+        // A 16-bit chip is word-wide: no byte order is assumed for its words.
         {{"remap", "--chip", "27C4096", "-o", "new.bin", "game.bin"},
          2,
-         {"romwire-cli: --chip 27C4096: remap takes 8-bit chips only, and the 27C4096 is a 16-bit chip"}},
+         {"romwire-cli: --byte-order is required: big (the first byte of each pair is D15-D8) or little (the first "
+          "is D7-D0)"}},
         {{"remap", "--fill-to", "27c160", "-o", "new.bin", "game.bin"},
          2,
-         {"romwire-cli: --fill-to 27C160: remap takes 8-bit chips only, and the 27C160 is a 16-bit chip"}},
+         {"romwire-cli: --byte-order is required: big (the first byte of each pair is D15-D8) or little (the first "
+          "is D7-D0)"}},
         {{"detect", "--chip", "27C400", "--cpu-image", "game.bin", "--chip-image", "game.bin", "-o", "board.txt"},
          2,
          {"romwire-cli: --chip 27C400: detect takes 8-bit chips only, and the 27C400 is a 16-bit chip"}},
@@ -474,6 +476,57 @@ TEST_F(ErrorsTest, UsageErrors)
         Check({{"remap", "--pin", pin, "-o", "new.bin", "game.bin"},
                2,
                {"romwire-cli: --pin: expected a CPU line, A0 to A19 or D0 to D15, right after \"~\", found " + found}});
+}
+
+// The remap of a 16-bit chip's words: their byte order, the chips whose lines
+// the engine cannot remap, and what its word remap does not do.
+TEST_F(ErrorsTest, SixteenBitChipRemaps)
+{
+    PutImage("odd16.bin", 1001, 10);
+    const std::vector<ErrorCase> cases = {
+        {{"remap", "--chip", "27C4096", "--byte-order", "motorola", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-order: expected big or little, found \"motorola\""}},
+        {{"remap", "--byte-order", "big", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-order and --output-byte-order say how the words of a 16-bit chip are held, so they "
+          "need --chip or --fill-to with a 16-bit chip"}},
+        {{"remap", "--chip", "27C040", "--output-byte-order", "big", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --byte-order and --output-byte-order say how the words of a 16-bit chip are held, so they "
+          "need --chip or --fill-to with a 16-bit chip"}},
+        {{"remap", "--chip", "27C322", "--byte-order", "big", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --chip 27C322: the 27C322 has 21 address lines, A0 to A20, and remap takes 20"}},
+        {{"remap", "--fill-to", "27C322", "--byte-order", "little", "-o", "new.bin", "game.bin"},
+         2,
+         {"romwire-cli: --fill-to 27C322: the 27C322 has 21 address lines, A0 to A20, and remap takes 20"}},
+        {{"remap", "--fill-to", "27C4096", "--byte-order", "big", "-o", "new.bin", "odd16.bin"},
+         1,
+         {"romwire-cli: \"odd16.bin\": the image is 1001 bytes long, an odd number, so it holds no whole 16-bit "
+          "words",
+          "romwire-cli: nothing was written"}},
+        {{"remap", "--chip", "27C4096", "--byte-order", "big", "--pin", "21=A1", "--pin", "12=~D7", "-o", "new.bin",
+          "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": pin 12 takes ~D7, but the remap of a 16-bit chip does not invert lines"}},
+        {{"remap", "--chip", "27C4096", "--byte-order", "big", "--pin", "21=D3", "-o", "new.bin", "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": pin 21 is address pin A0, so it cannot take data line D3"}},
+        {{"remap", "--chip", "27C4096", "--byte-order", "big", "--strict", "--pin", "12=D8", "-o", "new.bin",
+          "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": the wiring is not one-to-one on the 27C4096, which --strict refuses:",
+          "romwire-cli: \"game.bin\":   D7 reaches no pin", "romwire-cli: \"game.bin\":   D8 reaches pins 10 and 12"}},
+        {{"remap", "--chip", "27C4096", "--byte-order", "big", "--inverse", "--pin", "21=A1", "-o", "new.bin",
+          "game.bin"},
+         1,
+         {"romwire-cli: \"game.bin\": --inverse needs a one-to-one wiring, and this one is not one-to-one on the "
+          "27C4096:",
+          "romwire-cli: \"game.bin\":   A1 reaches pins 21 and 22"}},
+    };
+    for (const ErrorCase& c : cases)
+        Check(c);
 }
 
 } // namespace

@@ -41,6 +41,8 @@ prepare() {
     "Worked example: two 8-bit chips on a 68000's bus")
         probe 27C010 9 game.bin && probe 27C010 10 high.bin && cat high.bin >>game.bin && rm high.bin
         patch game.bin 0 1122334455667788 ;;
+    "A 16-bit EPROM: a 27C4096")
+        probe 27C040 11 game.bin && patch game.bin 0 1122334455667788 ;;
     Checksums)
         probe 27C010 1 game.bin ;;
     "Dumps that are not clean")
