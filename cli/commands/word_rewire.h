@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // remap for a 16-bit chip: the image's 16-bit words moved through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // remap and --inverse on the 16-bit chips held against the chip worked out
 // from its meaning, with seeded wirings of every address and data line, both
 // byte orders of the image and both of the chip's image.
