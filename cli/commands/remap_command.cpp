@@ -187,23 +187,28 @@ Command AddRemapCommand(CLI::App& program)
     const std::string padHelp = "The byte for the addresses that a HEX or S-record image gives none for and, with "
                                 "--fill-to, for the rest of the chip (default 0xFF, as erased)";
     AddByteOption(*parser, "--pad", options->Pad, padHelp);
-    parser->add_flag("--repeat", options->Repeat,
-                     "With --fill-to: fill the rest of the chip with copies of the image, whose size must be a power "
-                     "of two");
-    parser->add_flag("--inverse", options->Inverse,
-                     "Undo the wiring: from a dump of the board's chip, write the image the CPU sees; needs a "
-                     "one-to-one wiring");
-    parser->add_flag("--strict", options->Strict,
-                     "Refuse a wiring that is not one-to-one (two pins on one CPU line, or a line on no pin) "
-                     "instead of warning");
-    parser->add_flag("--any-size", options->AnySize,
-                     "Remap an image whose size is no chip's, as the engine does for such sizes");
-    parser->add_flag("--verbose", options->Verbose,
-                     "Print each output's size, 16-bit sum, CRC32 and SHA-256 on standard error, one line an "
-                     "output as sum prints them");
-    parser->add_flag("--banks", options->Banks,
-                     "Write the output as 512 KiB banks, NAME.bank0.A20=0.A19=0.A18=0.bin and so on beside -o's "
-                     "NAME.bin, to burn a 42-pin chip through a 40-pin adapter");
+    // The flags, in the order that --help lists them.
+    const struct {
+        const char* Name;
+        bool RemapOptions::*Flag;
+        const char* Help;
+    } flags[] = {
+        {"--repeat", &RemapOptions::Repeat,
+         "With --fill-to: fill the rest of the chip with copies of the image, whose size must be a power of two"},
+        {"--inverse", &RemapOptions::Inverse,
+         "Undo the wiring: from a dump of the board's chip, write the image the CPU sees; needs a one-to-one wiring"},
+        {"--strict", &RemapOptions::Strict,
+         "Refuse a wiring that is not one-to-one (two pins on one CPU line, or a line on no pin) instead of warning"},
+        {"--any-size", &RemapOptions::AnySize, "Remap an image whose size is no chip's, as the engine does for such sizes"},
+        {"--verbose", &RemapOptions::Verbose,
+         "Print each output's size, 16-bit sum, CRC32 and SHA-256 on standard error, one line an output as sum prints "
+         "them"},
+        {"--banks", &RemapOptions::Banks,
+         "Write the output as 512 KiB banks, NAME.bank0.A20=0.A19=0.A18=0.bin and so on beside -o's NAME.bin, to burn "
+         "a 42-pin chip through a 40-pin adapter"},
+    };
+    for (const auto& flag : flags)
+        parser->add_flag(flag.Name, (*options).*flag.Flag, flag.Help);
     options->InputFormat.AddTo(*parser, false);
     options->OutputFormat.AddTo(*parser);
     AddPathOption(*parser, "INPUT", options->Inputs,
