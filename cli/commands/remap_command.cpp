@@ -199,7 +199,8 @@ Command AddRemapCommand(CLI::App& program)
          "Undo the wiring: from a dump of the board's chip, write the image the CPU sees; needs a one-to-one wiring"},
         {"--strict", &RemapOptions::Strict,
          "Refuse a wiring that is not one-to-one (two pins on one CPU line, or a line on no pin) instead of warning"},
-        {"--any-size", &RemapOptions::AnySize, "Remap an image whose size is no chip's, as the engine does for such sizes"},
+        {"--any-size", &RemapOptions::AnySize,
+         "Remap an image whose size is no chip's, as the engine does for such sizes"},
         {"--verbose", &RemapOptions::Verbose,
          "Print each output's size, 16-bit sum, CRC32 and SHA-256 on standard error, one line an output as sum prints "
          "them"},
