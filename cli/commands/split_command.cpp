@@ -348,9 +348,9 @@ Command AddMergeCommand(CLI::App& program)
     options->Bus.AddTo(parser,
                        "How the image written holds each word: big (high byte first, as a 68000 stores it) or little");
     RequiredPath(parser, "--low-chip-image", options->LowImage, "FILE",
-                 "Dump of the low-byte chip (D7-D0) in any format; - reads standard input");
+                 "Dump of the low-byte chip (D7-D0): raw bytes, Intel HEX or S-record; - reads standard input");
     RequiredPath(parser, "--high-chip-image", options->HighImage, "FILE",
-                 "Dump of the high-byte chip (D15-D8) in any format; - reads standard input");
+                 "Dump of the high-byte chip (D15-D8): raw bytes, Intel HEX or S-record; - reads standard input");
     RequiredPath(parser, "-o,--output", options->Output, "OUTPUT",
                  "The word-wide image to write; - writes standard output");
     options->Bus.AddFormatsTo(parser);
