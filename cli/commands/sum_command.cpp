@@ -49,12 +49,12 @@ void Sum(const SumOptions& options)
 
 Command AddSumCommand(CLI::App& program)
 {
-    auto options = std::make_shared<SumOptions>();
     CLI::App* parser = program.add_subcommand(
         "sum", "Print each image's size, 16-bit sum, CRC32 and SHA-256, to compare with what the EPROM programmer shows");
     parser->footer("One line an image: SIZE SUM16 CRC32 SHA256 NAME, the size in decimal and the sums in lower-case "
                    "hex. An image that cannot be read is reported, the others are still summed, and the status is "
                    "then 1.");
+    auto options = std::make_shared<SumOptions>();
     AddPathOption(*parser, "INPUT", options->Inputs,
                   "Input image(s): raw bytes, Intel HEX or S-record; - reads standard input")
         ->required()

@@ -128,7 +128,8 @@ TEST_F(SumTest, LoadFilesAreSummedAsTheirImageWithTheLoadFileOptions)
         WriteFile(folder / "image.bin", *c.Image);
         const CliRun run = Run(Args(Args({"sum"}, c.Options), {"rom.hex"}));
         ASSERT_EQ(run.Status, 0) << run.Err;
-        EXPECT_EQ(SumsBefore(run.Out, "rom.hex"), SumsBefore(Run({"sum", "--input-format", "bin", "image.bin"}).Out, "image.bin"));
+        const CliRun raw = Run({"sum", "--input-format", "bin", "image.bin"});
+        EXPECT_EQ(SumsBefore(run.Out, "rom.hex"), SumsBefore(raw.Out, "image.bin"));
         EXPECT_NE(SumsBefore(run.Out, "rom.hex"), "");
     }
     const CliRun refused = Run({"sum", "rom.hex"});
@@ -156,7 +157,8 @@ TEST_F(SumTest, VerboseGivesSumsLineForEachOutputOfRemapSplitAndMerge)
         {Args({"remap", "--verbose", "--output-dir", "burn", "chr.bin", "prg.bin"}, pins), {chr, prg}},
         {Args({"remap", "--inverse", "--verbose", "-o", "back.bin", "chip.bin"}, pins), {"back.bin"}},
         {Args({"remap", "--verbose", "-o", "chip.s28", "prg.bin"}, pins), {"chip.s28"}},
-        {{"split", "--verbose", "--byte-order", "big", "prg.bin", "--low-output", "low.bin", "--high-output", "high.hex"},
+        {{"split", "--verbose", "--byte-order", "big", "prg.bin", "--low-output", "low.bin", "--high-output",
+          "high.hex"},
          {"low.bin", "high.hex"}},
         {{"merge", "--verbose", "--byte-order", "little", "--low-chip-image", "low.bin", "--high-chip-image",
           "high.hex", "-o", "word.s19"},
