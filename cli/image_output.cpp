@@ -15,6 +15,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace romwire::cli {
@@ -51,13 +52,15 @@ LoadFormat OutputFormatOf(const OutputFormats& formats, const std::filesystem::p
     return format;
 }
 
-void WriteImageOutput(const std::filesystem::path& output, const OutputFormats& formats, std::size_t size,
-                      const BytePieces& pieces)
+EncodedImage::EncodedImage(const std::filesystem::path& output, const OutputFormats& formats, std::size_t size,
+                           BytePieces pieces)
+    : size_(size)
 {
     const LoadFormat format = OutputFormatOf(formats, output);
-    if (format == LoadFormat::Binary)
-        return WriteOutput(output, size, pieces);
-    std::string text;
+    if (format == LoadFormat::Binary) {
+        pieces_ = std::move(pieces);
+        return;
+    }
     try {
         // The records are written from the whole image: its first piece
         // where that holds it all, else its pieces put together.
@@ -75,12 +78,38 @@ void WriteImageOutput(const std::filesystem::path& output, const OutputFormats& 
             image = whole;
         }
         image = image.first(size);
-        text = format == LoadFormat::IntelHex ? WriteIntelHex(image, formats.RecordSize)
-                                              : WriteSRecord(image, formats.RecordSize);
+        text_ = format == LoadFormat::IntelHex ? WriteIntelHex(image, formats.RecordSize)
+                                               : WriteSRecord(image, formats.RecordSize);
     } catch (const std::bad_alloc&) {
         throw Failure("cannot write " + Quoted(output) + ": there is not enough memory");
     }
-    WriteOutput(output, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    size_ = text_.size();
+}
+
+BytePieces EncodedImage::Pieces() const
+{
+    if (pieces_)
+        return pieces_;
+    const std::span text(reinterpret_cast<const std::uint8_t*>(text_.data()), text_.size());
+    return [text](std::size_t from) { return text.subspan(from); };
+}
+
+BytePieces SummedPieces(std::size_t size, BytePieces pieces, ImageSummer* summer)
+{
+    if (summer == nullptr)
+        return pieces;
+    return [size, pieces = std::move(pieces), summer](std::size_t from) {
+        const std::span<const std::uint8_t> piece = pieces(from);
+        summer->Add(piece.first(std::min(piece.size(), size - from)));
+        return piece;
+    };
+}
+
+void WriteImageOutput(const std::filesystem::path& output, const OutputFormats& formats, std::size_t size,
+                      const BytePieces& pieces)
+{
+    const EncodedImage file(output, formats, size, pieces);
+    WriteOutput(output, file.Size(), file.Pieces());
 }
 
 } // namespace romwire::cli

@@ -105,6 +105,11 @@ void WriteOutputPair(const std::array<PairedOutput, 2>& outputs)
         throw Failure(message + "\n" + outputs[0].Role + " " + Quoted(outputs[0].Path) + " was written, but "
                       + outputs[1].Role + " was not");
     }
+    // The moves made durable as a single save's is, once both are made.
+    const std::filesystem::path first = outputs[0].Path.parent_path();
+    FlushFolder(first);
+    if (outputs[1].Path.parent_path() != first)
+        FlushFolder(outputs[1].Path.parent_path());
 }
 
 } // namespace romwire::cli

@@ -24,12 +24,13 @@ struct PairedOutput {
 
 // Writes each output whole into a temporary file beside it, as
 // ReplaceFileAtomically writes a file, and only then moves both over their
-// files, the first one first; an existing file's permissions carry over,
-// and a read-only one is refused before anything is written. Throws
-// Failure when either cannot be written: neither file is then replaced and
-// no temporary file is left. Should the second move fail after the first
-// has been made, the Failure says that the first output was written and the
-// second not.
+// files, the first one first, and flushes their folders (FlushFolder) so
+// that the moves last as a single save's does; an existing file's
+// permissions carry over, and a read-only one is refused before anything
+// is written. Throws Failure when either cannot be written: neither file is
+// then replaced and no temporary file is left. Should the second move fail
+// after the first has been made, the Failure says that the first output was
+// written and the second not.
 void WriteOutputPair(const std::array<PairedOutput, 2>& outputs);
 
 } // namespace romwire::cli

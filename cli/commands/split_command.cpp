@@ -6,11 +6,14 @@
 #include "bus_wiring.h"
 #include "byte_count.h"
 #include "byte_order_option.h"
+#include "checksum_line.h"
 #include "chip_option.h"
 #include "chip_sizes.h"
 #include "command.h"
 #include "diagnostics.h"
 #include "image_file.h"
+#include "image_output.h"
+#include "load_file_options.h"
 #include "output_pair.h"
 #include "output_rules.h"
 #include "path_option.h"
@@ -36,12 +39,15 @@ const std::string LowChip = "the low-byte chip";
 const std::string HighChip = "the high-byte chip";
 
 // What split and merge share: the bus's byte order, the chips' wirings
-// and their part.
+// and their part, the formats read and written, and --verbose.
 struct BusOptions {
     ByteOrderOption Order;
     WiringOptions Low;
     WiringOptions High;
     ChipOption Chip;
+    InputFormatOptions InputFormat;
+    OutputFormatOptions OutputFormat;
+    bool Verbose = false;
 
     void AddTo(CLI::App& command, const std::string& orderHelp)
     {
@@ -51,6 +57,34 @@ struct BusOptions {
         Chip.AddTo(command, "--chip", "The part of both chips, checked against their size; without it, the size "
                                       "gives the part",
                    false);
+    }
+
+    // Adds the options of the formats read and written, and --verbose.
+    void AddFormatsTo(CLI::App& command)
+    {
+        InputFormat.AddTo(command, true);
+        OutputFormat.AddTo(command);
+        command.add_flag("--verbose", Verbose,
+                         "Print each output's size, 16-bit sum, CRC32 and SHA-256 on standard error, one line an "
+                         "output as sum prints them");
+    }
+
+    // How the images are read: each holds at most `chips` (1 or 2) of
+    // --chip's part, or of `fillTo`'s when that names one; without either,
+    // the most of any image.
+    ImageInputOptions Input(std::size_t chips, const ChipOption* fillTo = nullptr) const
+    {
+        const ChipOption& part = fillTo && fillTo->Chip() ? *fillTo : Chip;
+        if (part.Chip() == nullptr)
+            return InputFormat.For(0xFF, std::size_t(MaxImageSize), "");
+        return InputFormat.For(0xFF, chips * std::size_t(part.Chip()->Size),
+                               (chips == 1 ? "the " : "the pair of ") + part.Name());
+    }
+
+    // `pieces` of `size` bytes, added to `summer` with --verbose.
+    BytePieces Summed(std::size_t size, BytePieces pieces, ImageSummer& summer) const
+    {
+        return SummedPieces(size, std::move(pieces), Verbose ? &summer : nullptr);
     }
 
     // The two chips with their stated wirings, low byte first.
@@ -156,6 +190,20 @@ std::optional<std::string> SplitOutputsProblem(const SplitOptions& options)
     return std::nullopt;
 }
 
+// The file of `lane`, split's output `output`, its bytes added to `summer`
+// with --verbose.
+EncodedImage LaneFile(const SplitOptions& options, const std::filesystem::path& output, WordSplitOutput& lane,
+                      ImageSummer& summer)
+{
+    try {
+        return EncodedImage(output, options.Bus.OutputFormat.Formats(), lane.Size(),
+                            options.Bus.Summed(
+                                lane.Size(), [&lane](std::size_t from) { return lane.Piece(from); }, summer));
+    } catch (const Failure& failure) {
+        throw Failure(NothingWritten(failure.what(), options.LowOutput));
+    }
+}
+
 void Split(const SplitOptions& options)
 {
     const ByteOrder order = options.Bus.Order.Required();
@@ -168,11 +216,14 @@ void Split(const SplitOptions& options)
         throw Failure("--chip names the " + options.Bus.Chip.Name() + " and --fill-to the " + options.FillTo.Name()
                           + "; give one chip",
                       ExitUsage);
+    const OutputFormats formats = options.Bus.OutputFormat.Formats();
+    for (const std::filesystem::path* output : {&options.LowOutput, &options.HighOutput})
+        OutputFormatOf(formats, *output);
     const std::array<std::filesystem::path, 3> reads = {options.Image, options.Bus.Low.File(),
                                                         options.Bus.High.File()};
     CheckStandardInputOnce(reads);
 
-    const ImageBytes image = FilledImage(options, MapImageInput(options.Image));
+    const ImageBytes image = FilledImage(options, MapImageInput(options.Image, options.Bus.Input(2, &options.FillTo)));
     const std::size_t size = image.Bytes().size();
     const std::string subject = InputName(options.Image) + ": ";
     if (size % 2 != 0)
@@ -188,10 +239,15 @@ void Split(const SplitOptions& options)
 
     WordSplitOutput low(plans[0], image.Bytes());
     WordSplitOutput high(plans[1], image.Bytes());
-    WriteOutputPair({PairedOutput{options.LowOutput, "the low-byte output", low.Size(),
-                                  [&low](std::size_t from) { return low.Piece(from); }},
-                     PairedOutput{options.HighOutput, "the high-byte output", high.Size(),
-                                  [&high](std::size_t from) { return high.Piece(from); }}});
+    std::array<ImageSummer, 2> summers;
+    const EncodedImage lowFile = LaneFile(options, options.LowOutput, low, summers[0]);
+    const EncodedImage highFile = LaneFile(options, options.HighOutput, high, summers[1]);
+    WriteOutputPair({PairedOutput{options.LowOutput, "the low-byte output", lowFile.Size(), lowFile.Pieces()},
+                     PairedOutput{options.HighOutput, "the high-byte output", highFile.Size(), highFile.Pieces()}});
+    if (options.Bus.Verbose) {
+        PrintChecksumLine(summers[0].Finish(), options.LowOutput);
+        PrintChecksumLine(summers[1].Finish(), options.HighOutput);
+    }
 }
 
 struct MergeOptions {
@@ -204,13 +260,15 @@ struct MergeOptions {
 void Merge(const MergeOptions& options)
 {
     const ByteOrder order = options.Bus.Order.Required();
-    CheckBinaryOutput(options.Output);
+    const OutputFormats formats = options.Bus.OutputFormat.Formats();
+    if (OutputFormatOf(formats, options.Output) == LoadFormat::Binary)
+        CheckBinaryOutput(options.Output);
     const std::array<std::filesystem::path, 4> reads = {options.LowImage, options.HighImage, options.Bus.Low.File(),
                                                         options.Bus.High.File()};
     CheckStandardInputOnce(reads);
 
-    const ImageBytes low = MapImageInput(options.LowImage);
-    const ImageBytes high = MapImageInput(options.HighImage);
+    const ImageBytes low = MapImageInput(options.LowImage, options.Bus.Input(1));
+    const ImageBytes high = MapImageInput(options.HighImage, options.Bus.Input(1));
     const std::size_t size = low.Bytes().size();
     if (high.Bytes().size() != size)
         throw Failure(NothingWritten(InputName(options.LowImage) + " is " + ByteCount(size) + " long and "
@@ -229,7 +287,12 @@ void Merge(const MergeOptions& options)
 
     const std::array<std::span<const std::uint8_t>, 2> chips = {low.Bytes(), high.Bytes()};
     WordMergeOutput image(plans, chips);
-    WriteOutput(options.Output, image.Size(), [&image](std::size_t from) { return image.Piece(from); });
+    ImageSummer summer;
+    WriteImageOutput(options.Output, formats, image.Size(),
+                     options.Bus.Summed(
+                         image.Size(), [&image](std::size_t from) { return image.Piece(from); }, summer));
+    if (options.Bus.Verbose)
+        PrintChecksumLine(summer.Finish(), options.Output);
 }
 
 // The command `name` of `program`, with its help: `about` and `footer`.
@@ -258,7 +321,8 @@ Command AddSplitCommand(CLI::App& program)
         "high-byte chip that no wiring names takes its own line plus 8 (D0's pin takes D8); a wiring may bring any "
         "of D0-D15 to either chip. Example: romwire-cli split game.bin --byte-order big --low-output low.bin "
         "--high-output high.bin");
-    RequiredPath(parser, "IMAGE", options->Image, "IMAGE", "The word-wide image, raw bytes; - reads standard input");
+    RequiredPath(parser, "IMAGE", options->Image, "IMAGE",
+                 "The word-wide image: raw bytes, Intel HEX or S-record; - reads standard input");
     options->Bus.AddTo(parser, "How the image holds each word: big (high byte first, as a 68000 stores it) or little");
     RequiredPath(parser, "--low-output", options->LowOutput, "OUTPUT", "Image to burn into the low-byte chip (D7-D0)");
     RequiredPath(parser, "--high-output", options->HighOutput, "OUTPUT",
@@ -270,6 +334,7 @@ Command AddSplitCommand(CLI::App& program)
                     "power of two");
     parser.add_flag("--strict", options->Strict,
                     "Refuse wirings that are not one-to-one (a CPU line on two pins, or on none) instead of warning");
+    options->Bus.AddFormatsTo(parser);
     return {&parser, [options] { Split(*options); }};
 }
 
@@ -284,11 +349,12 @@ Command AddMergeCommand(CLI::App& program)
     options->Bus.AddTo(parser,
                        "How the image written holds each word: big (high byte first, as a 68000 stores it) or little");
     RequiredPath(parser, "--low-chip-image", options->LowImage, "FILE",
-                 "Dump of the low-byte chip (D7-D0); - reads standard input");
+                 "Dump of the low-byte chip (D7-D0): raw bytes, Intel HEX or S-record; - reads standard input");
     RequiredPath(parser, "--high-chip-image", options->HighImage, "FILE",
-                 "Dump of the high-byte chip (D15-D8); - reads standard input");
+                 "Dump of the high-byte chip (D15-D8): raw bytes, Intel HEX or S-record; - reads standard input");
     RequiredPath(parser, "-o,--output", options->Output, "OUTPUT",
                  "The word-wide image to write; - writes standard output");
+    options->Bus.AddFormatsTo(parser);
     return {&parser, [options] { Merge(*options); }};
 }
 

@@ -80,4 +80,10 @@ using BytePieces = std::function<std::span<const std::uint8_t>(std::size_t from)
 // with the target untouched and no temporary file left behind.
 void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, const BytePieces& pieces);
 
+// Makes the renames into `folder` (empty: the current folder) durable, as
+// ReplaceFileAtomically does after its own: on POSIX systems the folder is
+// flushed to disk. Windows has no such flush: there nothing is done. A failure is not reported:
+// the files renamed are whole either way.
+void FlushFolder(const std::filesystem::path& folder) noexcept;
+
 } // namespace romwire

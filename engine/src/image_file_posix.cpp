@@ -347,7 +347,13 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
         WriteFailure(path, SystemError(error));
     // Make the rename itself durable; the file is already complete, so a
     // failure here is no reason to report the save as failed.
-    Descriptor directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FlushFolder(folder);
+}
+
+void FlushFolder(const std::filesystem::path& folder) noexcept
+{
+    const char* name = folder.empty() ? "." : folder.c_str();
+    Descriptor directory(::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directory.Get() >= 0)
         ::fsync(directory.Get());
 }

@@ -307,4 +307,7 @@ void ReplaceFileAtomically(const std::filesystem::path& path, std::size_t size, 
         WriteFailure(path, OpenReason(path, failure, FileReason::Cause::FolderMissing));
 }
 
+// The moves of ReplaceFileAtomically are written through instead.
+void FlushFolder(const std::filesystem::path&) noexcept {}
+
 } // namespace romwire

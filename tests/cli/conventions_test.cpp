@@ -78,11 +78,16 @@ TEST_F(ConventionsTest, HelpForTheProgramAndEveryCommand)
          {"Usage: romwire-cli split [OPTIONS] IMAGE", "--byte-order big|little", "--low-wiring FILE",
           "--low-pin PIN=LINE", "--high-wiring FILE", "--high-pin PIN=LINE", "--low-output OUTPUT REQUIRED",
           "--high-output OUTPUT REQUIRED", "--chip PART", "--fill-to PART", "--repeat", "--strict",
-          "(A0..A19, D0..D15)", "A0 is CPU A1 on a"}},
+          "(A0..A19, D0..D15)", "A0 is CPU A1 on a", "--input-format FORMAT", "--offset ADDR", "--pad BYTE",
+          "--output-format FORMAT", "--record-size N", "--verbose"}},
         {{"merge", "--help"},
          {"Usage: romwire-cli merge [OPTIONS]", "--byte-order big|little", "--low-chip-image FILE REQUIRED",
-          "--high-chip-image FILE REQUIRED", "-o,--output OUTPUT REQUIRED", "--low-wiring FILE", "--high-pin"}},
-        {{"sum", "--help"}, {"Usage: romwire-cli sum [OPTIONS] INPUT...", "SIZE SUM16 CRC32 SHA256 NAME"}},
+          "--high-chip-image FILE REQUIRED", "-o,--output OUTPUT REQUIRED", "--low-wiring FILE", "--high-pin",
+          "--input-format FORMAT", "--offset ADDR", "--pad BYTE", "--output-format FORMAT", "--record-size N",
+          "--verbose"}},
+        {{"sum", "--help"},
+         {"Usage: romwire-cli sum [OPTIONS] INPUT...", "SIZE SUM16 CRC32 SHA256 NAME", "--input-format FORMAT",
+          "--offset ADDR", "--pad BYTE"}},
     };
     for (const auto& [args, texts] : cases) {
         const CliRun run = Run(args);

@@ -135,6 +135,71 @@ TEST_F(LoadFilesTest, EveryFileWrittenIsReadBackBySrecCatToTheRawImage)
     }
 }
 
+// split reads what srec_cat writes and writes its two chips in the formats
+// their names give, which srec_cat reads back to split's raw outputs; merge
+// reads those files and writes the word-wide image in its output's format.
+TEST_F(LoadFilesTest, SplitAndMergeReadAndWriteLoadFiles)
+{
+    SKIP_WITHOUT_SREC_CAT();
+    struct Output {
+        std::string Name;
+        std::string Format; // srec_cat's name of it
+    };
+    struct Case {
+        std::string_view Part; // of each chip
+        std::string Write;     // srec_cat's arguments after the image's
+        std::string File;
+        std::vector<std::string> Split, Merge; // their options
+        Output Low, High, Merged;
+    };
+    const std::vector<Case> cases = {
+        {"27C010", "-offset 0xC000 -o game.hex -intel", "game.hex", {"--offset", "0xC000"}, {},
+         {"low.hex", "-intel"}, {"high.s37", "-motorola"}, {"back.mot", "-motorola"}},
+        {"27256", "-o game.s28 -motorola", "game.s28", {"--record-size", "32"}, {"--record-size", "7"},
+         {"low.s19", "-motorola"}, {"high.bin", "-binary"}, {"back.hex", "-intel"}},
+        {"2716", "-o game.hex -intel", "game.hex", {"--output-format", "ihex"},
+         {"--input-format", "ihex", "--output-format", "ihex"},
+         {"low.bin", "-intel"}, {"high.img", "-intel"}, {"back.bin", "-intel"}},
+    };
+    std::uint32_t seed = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Write);
+        const DatasheetChip& chip = Datasheet(c.Part);
+        const std::vector<std::uint8_t> image = PutImage("image.bin", 2 * chip.Size, ++seed);
+        // D0 and D8 change lanes.
+        int pin0 = 0;
+        for (const auto& [pin, line] : DataPins(chip))
+            if (line == 0)
+                pin0 = pin;
+        const std::vector<std::string> order = {"--byte-order", "big", "--low-pin", std::to_string(pin0) + "=D8",
+                                                "--high-pin", std::to_string(pin0) + "=D0"};
+        const CliRun raw = Run(Args({"split", "image.bin", "--low-output", "raw-low", "--high-output", "raw-high"},
+                                    order));
+        ASSERT_EQ(raw.Status, 0) << raw.Err;
+        SrecCat("image.bin -binary " + c.Write);
+
+        const CliRun split = Run(Args(Args({"split", c.File, "--low-output", c.Low.Name, "--high-output",
+                                            c.High.Name},
+                                           order),
+                                      c.Split));
+        ASSERT_EQ(split.Status, 0) << split.Err;
+        for (const auto& [output, expected] : {std::pair{c.Low, "raw-low"}, std::pair{c.High, "raw-high"}}) {
+            SrecCat(output.Name + " " + output.Format + " -o back-chip -binary");
+            EXPECT_EQ(Read("back-chip"), Read(expected)) << output.Name;
+        }
+
+        const CliRun merge = Run(Args(Args({"merge", "--low-chip-image", c.Low.Name, "--high-chip-image",
+                                            c.High.Name, "-o", c.Merged.Name},
+                                           order),
+                                      c.Merge));
+        ASSERT_EQ(merge.Status, 0) << merge.Err;
+        SrecCat(c.Merged.Name + " " + c.Merged.Format + " -o back-image -binary");
+        EXPECT_EQ(Read("back-image"), image);
+        for (const char* name : {"back-chip", "back-image", "low.bin", "back.bin"})
+            std::filesystem::remove(folder / name);
+    }
+}
+
 TEST_F(LoadFilesTest, LoadFilesGoThroughBatchesStandardInputAndTheInverse)
 {
     SKIP_WITHOUT_SREC_CAT();

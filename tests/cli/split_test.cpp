@@ -5,6 +5,7 @@
 // neither.
 
 #include "cli_test.h"
+#include "load_records.h"
 #include "word_bus_model.h"
 
 #include <algorithm>
@@ -145,6 +146,7 @@ TEST_F(SplitTest, RefusesAndWritesNothing)
     PutImage("small.bin", Size27C010, 13);
     PutImage("chip.bin", Size27C010, 14);
     PutImage("half.bin", Size27C010 / 2, 15);
+    PutText("big.hex", HexRecord(0, 0, {1}) + HexRecord(4, 0, {0, 4}) + HexRecord(0, 0, {1}) + HexEnd);
     const std::vector<std::string> outputs = {"--low-output", "low.bin", "--high-output", "high.bin"};
     struct Case {
         std::vector<std::string> Args;
@@ -190,12 +192,27 @@ TEST_F(SplitTest, RefusesAndWritesNothing)
          "\"game.bin\": the image is 262144 bytes long, more than two 27C512 hold, so it cannot be filled to them"},
         {Args({"split", "game.bin", "--byte-order", "big", "--repeat"}, outputs), 2,
          "--repeat says what fills the rest of bigger chips, so it needs --fill-to CHIP"},
+        {{"split", "game.bin", "--byte-order", "big", "--low-output", "low.s19", "--high-output", "high.bin",
+          "--record-size", "251"},
+         2,
+         "--record-size 251 is more than an S-record record holds, 250 data bytes, so \"low.s19\" cannot be written"},
+        {Args({"merge", "--byte-order", "big", "--low-chip-image", "chip.bin", "--high-chip-image", "chip.bin"},
+              {"-o", "back.bin", "--output-format", "srec", "--record-size", "0xFB"}),
+         2,
+         "--record-size 251 is more than an S-record record holds, 250 data bytes, so \"back.bin\" cannot be written"},
+        {Args({"split", "big.hex", "--byte-order", "big", "--chip", "27C010"}, outputs), 1,
+         "\"big.hex\":3: the record ends at address 0x40000, past the 262144 bytes that the pair of 27C010 holds"},
+        {Args({"split", "big.hex", "--byte-order", "big", "--fill-to", "27C020", "--offset", "0x20000"}, outputs), 1,
+         "\"big.hex\":1: the record starts at address 0x0000, below --offset 0x20000"},
+        {Args({"merge", "--byte-order", "big", "--low-chip-image", "chip.bin", "--high-chip-image", "big.hex"},
+              {"-o", "back.bin", "--chip", "27C010"}),
+         1, "\"big.hex\":3: the record ends at address 0x40000, past the 131072 bytes that the 27C010 holds"},
     };
     for (const Case& c : cases) {
         const CliRun run = Run(c.Args);
         EXPECT_EQ(run.Status, c.Status) << c.Line << "\n" << run.Err;
         ExpectLinesInOrder(run.Err, {"romwire-cli: " + c.Line});
-        for (const char* output : {"low.bin", "high.bin", "back.bin"})
+        for (const char* output : {"low.bin", "high.bin", "back.bin", "low.s19"})
             EXPECT_FALSE(std::filesystem::exists(folder / output)) << c.Line;
     }
 }

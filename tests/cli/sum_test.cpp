@@ -5,7 +5,9 @@
 // test, and the lines of remap against sum's of the files written.
 
 #include "cli_test.h"
+#include "load_records.h"
 
+#include <algorithm>
 #include <numeric>
 #include <sstream>
 
@@ -102,9 +104,44 @@ TEST_F(SumTest, AnImageThatCannotBeReadIsReportedAndTheOthersAreStillSummed)
                        "romwire-cli: cannot read \"dir\": it is a folder, not a file\n");
 }
 
+// A load file is summed as the image it holds, read as remap reads it.
+TEST_F(SumTest, LoadFilesAreSummedAsTheirImageWithTheLoadFileOptions)
+{
+    std::vector<std::uint8_t> image(0x4000, 0xFF);
+    image[0] = 0x11;
+    image[0x3FFF] = 0x22;
+    const std::string hex = HexRecord(0, 0xC000, {0x11}) + HexRecord(0, 0xFFFF, {0x22}) + HexEnd;
+    PutText("rom.hex", hex);
+    std::vector<std::uint8_t> padded = image;
+    std::fill(padded.begin() + 1, padded.end() - 1, 0x00);
+    const std::vector<std::uint8_t> text(hex.begin(), hex.end());
+    struct Case {
+        std::vector<std::string> Options;
+        const std::vector<std::uint8_t>* Image;
+    };
+    const std::vector<Case> cases = {
+        {{"--offset", "0xC000"}, &image},
+        {{"--offset", "49152", "--pad", "0"}, &padded},
+        {{"--input-format", "bin"}, &text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Options[0] + " " + c.Options[1]);
+        WriteFile(folder / "image.bin", *c.Image);
+        const CliRun run = Run(Args(Args({"sum"}, c.Options), {"rom.hex"}));
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        const CliRun raw = Run({"sum", "--input-format", "bin", "image.bin"});
+        EXPECT_EQ(SumsBefore(run.Out, "rom.hex"), SumsBefore(raw.Out, "image.bin"));
+        EXPECT_NE(SumsBefore(run.Out, "rom.hex"), "");
+    }
+    const CliRun refused = Run({"sum", "rom.hex"});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Err, "romwire-cli: \"rom.hex\":1: the lowest address is 0xC000, not 0; --offset 0xC000 reads "
+                           "it as the image's first byte\n");
+}
+
 // Each output's line, on standard error, is what sum prints for the file
-// written, under the output's name.
-TEST_F(SumTest, RemapVerboseGivesSumsLineForEachOutput)
+// written, under the output's name, whatever its format.
+TEST_F(SumTest, VerboseGivesSumsLineForEachOutputOfRemapSplitAndMerge)
 {
     PutImage("prg.bin", Size27C010, 7);
     PutImage("chr.bin", Size27C010, 8);
@@ -120,12 +157,22 @@ TEST_F(SumTest, RemapVerboseGivesSumsLineForEachOutput)
         {Args({"remap", "--verbose", "-o", "chip.bin", "prg.bin"}, pins), {"chip.bin"}},
         {Args({"remap", "--verbose", "--output-dir", "burn", "chr.bin", "prg.bin"}, pins), {chr, prg}},
         {Args({"remap", "--inverse", "--verbose", "-o", "back.bin", "chip.bin"}, pins), {"back.bin"}},
+        {Args({"remap", "--verbose", "-o", "chip.s28", "prg.bin"}, pins), {"chip.s28"}},
+        {{"split", "--verbose", "--byte-order", "big", "prg.bin", "--low-output", "low.bin", "--high-output",
+          "high.hex"},
+         {"low.bin", "high.hex"}},
+        {{"merge", "--verbose", "--byte-order", "little", "--low-chip-image", "low.bin", "--high-chip-image",
+          "high.hex", "-o", "word.s19"},
+         {"word.s19"}},
+        {{"merge", "--verbose", "--byte-order", "big", "--low-chip-image", "low.bin", "--high-chip-image",
+          "high.hex", "-o", "word.bin"},
+         {"word.bin"}},
     };
     for (const Case& c : cases) {
         const CliRun run = Run(c.Args);
         ASSERT_EQ(run.Status, 0) << run.Err;
         EXPECT_EQ(run.Out, "");
-        EXPECT_EQ(run.Err, Run(Args({"sum"}, c.Outputs)).Out) << c.Args[2];
+        EXPECT_EQ(run.Err, Run(Args({"sum"}, c.Outputs)).Out) << c.Outputs[0];
     }
     EXPECT_EQ(Read("back.bin"), Read("prg.bin"));
 }
