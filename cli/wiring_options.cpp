@@ -19,7 +19,7 @@ void WiringOptions::AddTo(CLI::App& command)
     AddPathOption(command, "--wiring", file_,
                   "Wiring file: one PIN=LINE a line, # comments; - reads standard input")
         ->type_name("FILE");
-    AddPins(command, "CPU line LINE (A0..A19, D0..D7; ~LINE: inverted) reaches package pin PIN; repeatable, "
+    AddPins(command, "CPU line LINE (A0..A19, D0..D15; ~LINE: inverted) reaches package pin PIN; repeatable, "
                      "overrides the same pin in the wiring file");
 }
 
