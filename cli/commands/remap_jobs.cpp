@@ -337,7 +337,11 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
     // --banks comes with -o: one job, whose bytes are held.
     if (request.Banks) {
         const OutputPieces& bytes = jobs.front().Bytes;
-        WriteBanks(jobs.front().Output, bytes.Size, bytes.Piece);
+        ImageSummer summer;
+        WriteBanks(jobs.front().Output, bytes.Size,
+                   SummedPieces(bytes.Size, bytes.Piece, request.Verbose ? &summer : nullptr));
+        if (request.Verbose)
+            PrintChecksumLine(summer.Finish(), jobs.front().Output);
         return;
     }
     for (std::size_t done = 0; done < jobs.size(); ++done) {
@@ -353,12 +357,7 @@ void WriteJobs(const RemapRequest& request, std::vector<RemapJob> jobs)
             // With --verbose, summed as it is written: each piece once, in order.
             ImageSummer summer;
             WriteImageOutput(output, request.Formats, bytes.Size,
-                             [&bytes, &summer, verbose = request.Verbose](std::size_t from) {
-                                 const std::span<const std::uint8_t> piece = bytes.Piece(from);
-                                 if (verbose)
-                                     summer.Add(piece.first(std::min(piece.size(), bytes.Size - from)));
-                                 return piece;
-                             });
+                             SummedPieces(bytes.Size, bytes.Piece, request.Verbose ? &summer : nullptr));
             if (request.Verbose)
                 PrintChecksumLine(summer.Finish(), output);
         } catch (const Failure& failure) {

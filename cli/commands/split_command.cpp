@@ -207,6 +207,8 @@ EncodedImage LaneFile(const SplitOptions& options, const std::filesystem::path& 
 void Split(const SplitOptions& options)
 {
     const ByteOrder order = options.Bus.Order.Required();
+    options.Bus.Chip.RefuseWordWide("split");
+    options.FillTo.RefuseWordWide("split");
     if (IsStandardStream(options.LowOutput) || IsStandardStream(options.HighOutput))
         throw Failure("split writes two files, so --low-output and --high-output name files, not standard output",
                       ExitUsage);
@@ -223,13 +225,15 @@ void Split(const SplitOptions& options)
                                                         options.Bus.High.File()};
     CheckStandardInputOnce(reads);
 
-    const ImageBytes image = FilledImage(options, MapImageInput(options.Image, options.Bus.Input(2, &options.FillTo)));
-    const std::size_t size = image.Bytes().size();
+    // An odd length is refused before --fill-to could pad it to whole words.
+    ImageBytes read = MapImageInput(options.Image, options.Bus.Input(2, &options.FillTo));
     const std::string subject = InputName(options.Image) + ": ";
-    if (size % 2 != 0)
-        throw Failure(NothingWritten(subject + "the image is " + ByteCount(size)
+    if (read.Bytes().size() % 2 != 0)
+        throw Failure(NothingWritten(subject + "the image is " + ByteCount(read.Bytes().size())
                                          + " long, an odd number, so it holds no whole 16-bit words",
                                      options.LowOutput));
+    const ImageBytes image = FilledImage(options, std::move(read));
+    const std::size_t size = image.Bytes().size();
     const ChipPinout& chip = options.Bus.ChipFor(size / 2, subject, "; --fill-to PART puts a smaller image into two "
                                                                     "chips of that part");
     if (std::optional<std::string> problem = SplitOutputsProblem(options))
@@ -260,6 +264,7 @@ struct MergeOptions {
 void Merge(const MergeOptions& options)
 {
     const ByteOrder order = options.Bus.Order.Required();
+    options.Bus.Chip.RefuseWordWide("merge");
     const OutputFormats formats = options.Bus.OutputFormat.Formats();
     if (OutputFormatOf(formats, options.Output) == LoadFormat::Binary)
         CheckBinaryOutput(options.Output);

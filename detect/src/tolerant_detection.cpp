@@ -38,8 +38,10 @@ ToleratedDetection DetectWiringWithin(std::span<const std::uint8_t> cpuImage, st
             SeveralWiringsFit{found[0].Wiring, found[0].Mismatches, found[1].Wiring, found[1].Mismatches}};
     }
     ToleratedWiring wiring{found.front().Wiring, ListMismatches(cpuImage, found.front().Wiring, chipImage)};
-    if (wiring.Mismatches.size() != found.front().Mismatches) {
-        const ByteMismatch first = wiring.Mismatches.empty() ? ByteMismatch{0, 0, 0} : wiring.Mismatches.front();
+    // The engine's own remap is the proof: a wiring that it finds to differ
+    // in more bytes than allowed is refused with its first real mismatch.
+    if (wiring.Mismatches.size() > tolerance) {
+        const ByteMismatch first = wiring.Mismatches.front();
         return ToleranceFailure{WiringNotConfirmed{
             BytesDiffer{wiring.Mismatches.size(), cpuImage.size(), first.Address, first.Expected, first.Read}}};
     }

@@ -140,9 +140,11 @@ public:
     }
     ~TemporaryFile()
     {
+        // Removed whether or not this save holds the signal slot: another
+        // save on another thread may hold it.
+        Remove();
         if (!held_)
             return;
-        Remove();
         for (std::size_t i = 0; i < EndingSignals.size(); ++i)
             if (installed_[i])
                 ::sigaction(EndingSignals[i], &previous_[i], nullptr);

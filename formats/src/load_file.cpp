@@ -23,8 +23,11 @@ bool HexDigitsOnly(std::string_view digits, std::size_t least)
 
 LoadFormat RecogniseFormat(std::span<const std::uint8_t> content)
 {
+    // The first line that is not empty, as the readers skip empty lines too.
     records::LineReader lines(content);
-    const std::string_view first = lines.Next().value_or(std::string_view());
+    std::string_view first;
+    for (std::optional<std::string_view> line = lines.Next(); line && first.empty(); line = lines.Next())
+        first = *line;
     // The shortest records: an Intel HEX end record, an S-record with a
     // 16-bit address and no data.
     if (first.starts_with(':') && HexDigitsOnly(first.substr(1), 10))

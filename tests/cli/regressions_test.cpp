@@ -364,5 +364,54 @@ TEST_F(RegressionsTest, AddressesFoldedAboveOneMebibyteAreTold)
     EXPECT_EQ(Read("out.bin"), ChipImage(large, {{12, "A1"}, {11, "A0"}}));
 }
 
+
+// split took a 16-bit part with --chip or --fill-to, and then wrote images
+// for two 8-bit chips of that size.
+TEST_F(RegressionsTest, SplitAndMergeRefuseSixteenBitParts)
+{
+    PutImage("words.bin", 2 * Size27C010, 5);
+    const std::vector<std::string> outputs = {"--low-output", "low.bin", "--high-output", "high.bin"};
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"split", "words.bin", "--byte-order", "big", "--fill-to", "27C1024"},
+         "--fill-to 27C1024: split takes 8-bit chips only, and the 27C1024 is a 16-bit chip"},
+        {{"split", "words.bin", "--byte-order", "big", "--chip", "27C1024"},
+         "--chip 27C1024: split takes 8-bit chips only, and the 27C1024 is a 16-bit chip"},
+    };
+    for (auto [args, line] : cases) {
+        args.insert(args.end(), outputs.begin(), outputs.end());
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.Status, 2) << run.Err;
+        EXPECT_NE(run.Err.find("romwire-cli: " + line), std::string::npos) << run.Err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "low.bin"));
+    }
+    const CliRun merge = Run({"merge", "--byte-order", "big", "--chip", "27C1024", "--low-chip-image", "game.bin",
+                              "--high-chip-image", "game.bin", "-o", "back.bin"});
+    EXPECT_EQ(merge.Status, 2) << merge.Err;
+    EXPECT_NE(merge.Err.find("merge takes 8-bit chips only"), std::string::npos) << merge.Err;
+}
+
+// An image of an odd length was padded to whole words by --fill-to and
+// split, where remap refuses it.
+TEST_F(RegressionsTest, SplitRefusesAnOddImageBeforeFillingIt)
+{
+    WriteFile(folder / "odd.bin", RandomBytes(Size27C010 + 1, 6));
+    const CliRun run = Run({"split", "odd.bin", "--byte-order", "big", "--fill-to", "27C020", "--low-output",
+                            "low.bin", "--high-output", "high.bin"});
+    EXPECT_EQ(run.Status, 1) << run.Err;
+    EXPECT_NE(run.Err.find("an odd number, so it holds no whole 16-bit words"), std::string::npos) << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "low.bin"));
+}
+
+// --verbose printed nothing when the output was written as banks.
+TEST_F(RegressionsTest, BanksWithVerboseGiveTheOutputsChecksumLine)
+{
+    WriteFile(folder / "rom.bin", RandomBytes(std::size_t{1} << 20, 7));
+    const CliRun run = Run({"remap", "--chip", "27C800", "--byte-mode", "--pin", "9=A1", "--pin", "8=A2", "--banks",
+                            "--verbose", "-o", "rom-out.bin", "rom.bin"});
+    EXPECT_EQ(run.Status, 0) << run.Err;
+    EXPECT_NE(run.Err.find("1048576 "), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find(" rom-out.bin\n"), std::string::npos) << run.Err;
+}
+
 } // namespace
 } // namespace romwire::test

@@ -74,6 +74,10 @@ TEST(LoadFileTest, TheFormatIsRecognisedFromTheFirstLine)
         {std::string("SA030000FC\n"), LoadFormat::Binary},
         {std::string("\x3A\x00\x01\x02", 4), LoadFormat::Binary},
         {"", LoadFormat::Binary},
+        // Regression: empty lines before the first record, which the readers
+        // skip, made the file raw binary.
+        {"\n\r\n:00000001FF\n", LoadFormat::IntelHex},
+        {"\nS0030000FC\n", LoadFormat::SRecord},
     };
     for (const Case& c : cases)
         EXPECT_EQ(RecogniseFormat(AsBytes(c.Content)), c.Expected) << c.Content;
