@@ -26,7 +26,6 @@ void WiringOptions::AddTo(CLI::App& command)
 void WiringOptions::AddTo(CLI::App& command, const std::string& prefix, const std::string& chip)
 {
     pinOption_ = "--" + prefix + "-pin";
-    dataLines_ = PinoutDataLineCapacity;
     AddPathOption(command, "--" + prefix + "-wiring", file_,
                   "Wiring file of " + chip + ": one PIN=LINE a line, # comments; - reads standard input")
         ->type_name("FILE");
@@ -41,9 +40,9 @@ void WiringOptions::AddPins(CLI::App& command, const std::string& help)
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->check(
-            [dataLines = dataLines_](const std::string& text) {
+            [](const std::string& text) {
                 try {
-                    ParsePinAssignment(text, dataLines);
+                    ParsePinAssignment(text);
                     return std::string();
                 } catch (const WiringTextError& error) {
                     return WiringTextErrorText(error);
@@ -58,14 +57,13 @@ Wiring WiringOptions::Resolve() const
     if (IsStandardStream(file_)) {
         const std::vector<std::uint8_t> text = ReadStandardInput(MaxWiringFileSize, FileKind::WiringFile);
         try {
-            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "",
-                                     dataLines_);
+            wiring = ParseWiringText(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), "");
         } catch (const WiringTextError& error) {
             throw Failure(WiringTextErrorText(error));
         }
     } else if (!file_.empty()) {
         try {
-            wiring = ReadWiringFile(file_, dataLines_);
+            wiring = ReadWiringFile(file_);
         } catch (const UserError& error) {
             throw Failure(UserErrorText(error));
         } catch (const WiringTextError& error) {
@@ -74,7 +72,7 @@ Wiring WiringOptions::Resolve() const
     }
     std::map<int, std::string> given;
     for (const std::string& text : pins_) {
-        const PinAssignment assignment = ParsePinAssignment(text, dataLines_);
+        const PinAssignment assignment = ParsePinAssignment(text);
         const auto [earlier, first] = given.emplace(assignment.Pin, text);
         if (!first)
             throw Failure("pin " + std::to_string(assignment.Pin) + " is given twice with " + pinOption_ + ", as "

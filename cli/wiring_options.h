@@ -51,7 +51,6 @@ private:
     std::filesystem::path file_;
     std::vector<std::string> pins_;
     std::string pinOption_ = "--pin";
-    int dataLines_ = PinoutDataLineCapacity;
 };
 
 } // namespace romwire::cli
